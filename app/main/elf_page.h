@@ -29,16 +29,18 @@
 // box that could not be used: the model then is rebuilt, and sum, count and
 // curve come back.
 //
-// The table keeps the file it was last read from or saved to; a model the
-// table rebuilds is recorded (Module1::ModelSource) as that file's, changed in
-// the table when its values differ from the file's (the same oscillators in
-// another order, after "Sort osc", are the file's model). Whenever the page
-// is shown, the table shows the model in memory, wherever it was read; an
-// edit then changes that model.
+// What the page knows about its model (the file it came from, its values
+// there, whether the table changed it, whether the table holds text that is
+// not a usable model yet) is kept by ModelEditState (main/model_edit_state.h),
+// which decides what the page shows when it is shown and where "Sort osc"
+// may write; the boxes are an OscillatorTable (main/oscillator_table.h); the
+// page's widgets are built and placed in elf_page_layout.cpp.
 #include <QObject>
 #include <QRect>
 #include <array>
 
+#include "main/model_edit_state.h"
+#include "main/oscillator_table.h"
 #include "shared/oscillator_model.h"
 
 class QLabel;
@@ -117,62 +119,53 @@ private:
     // SaveELFdata; a file that cannot be written is reported only when
     // `tellWriteFailure` is set.
     SaveOutcome SaveModel(const QString& path, bool tellWriteFailure);
-    // "Save": the table written to the file named in txtELFFilename in the
-    // browser's folder, and the browser refreshed.
-    SaveOutcome SaveToNamedFile(bool tellWriteFailure);
+    // The path "File name" names in the browser's folder; empty (after
+    // telling the user when `tell` is set) for a name that is not plain.
+    QString NamedPath(bool tell) const;
+    // The browser lists a file just written.
+    void RefreshBrowser();
+    // Builds the page's widgets and connects them (elf_page_layout.cpp).
     void build();
     // Places the page's controls for the font and the room the start-up
     // layout left: number boxes wide enough for their numbers, nothing
     // covering anything else. While the page is shown its info frame moves
-    // right of the controls when they would reach into it.
+    // right of the controls when they would reach into it
+    // (elf_page_layout.cpp).
     void layout();
-    // Showing the page: layout, then ShowModelInUse.
+    // Showing the page: layout, then ShowWhenShown.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The table, its count, sum and curve made to show the program-wide model
-    // where they no longer do (a model read on another page or window, text
-    // left in the table that never became part of the model), as a read on
-    // this page shows it; the table then takes the file the model came from
-    // (Module1::ModelSource). A table that holds the model in use is left as
-    // it is, and so is the table while no model has been read or typed yet.
+    // As ModelEditState decides: the table filled from the model in use (its
+    // file named in "File name"), as a read on this page fills it; or the
+    // table kept as the user left it, with the curve of the model it holds or
+    // none.
+    void ShowWhenShown();
+    // The table filled from the program-wide model and taken as its model;
+    // the count, the sum and the curve of that model.
     void ShowModelInUse();
-    // The boxes of the table, ac, bc, gap and refractive index filled from
-    // the program-wide model (no update runs), the rows below it emptied.
-    void FillTable();
-    TextBox* addBox(QWidget* parent, const QString& name, const QString& text, int x, int y, int width);
-    QLabel* addLabel(QWidget* parent, const QString& text, int x, int y, int width, int height = 20);
-    // The sum rule over rows 1..NumOsc of the program-wide arrays into fsum.
-    // False (fsum holding the partial sum) at a zero w0 or refractive index.
-    static bool SumRule();
-    // Reads the boxes of the model into `model`, marking every box that holds
-    // no usable value and unmarking the others (rows below the first empty
-    // w0 box are not part of the model). Returns the first problem's message
-    // (empty when the whole model can be used) and keeps it in tableProblem_.
+    // The table read back (each box marked) into `model`; the edit state told
+    // whether it is usable. Returns the first problem (empty: usable).
     QString ReadTable(OscillatorModelValues& model);
-    // The sum box and the plot for the program-wide model: the sum shown
-    // when it is finite, the loss function plotted; or, for a table that
-    // cannot be used, both emptied.
-    void ShowSumAndPlot(bool usable);
+    // The count of the model in use, its sum and the loss-function curve.
+    void ShowSumAndPlot();
+    // For a table that cannot be used: the count of the model in use, no
+    // sum, and the plot cleared when `clearPlot` (the table's curve was shown).
+    void ShowNoSum(bool clearPlot);
+    void ShowCount();
     // An edit of a box that enters the model only at the next update (an
     // alpha, ac or bc box): the table judged and its boxes marked; while one
     // cannot be used, no sum and no curve; when this edit corrected the last
     // one, UpdateELFdata.
     void OwnBoxChanged();
-    // Clears the plot unless it has shown nothing since this page cleared it.
-    void ClearTablePlot();
+    // "File name" shows `name` (code, not the user, writes it).
+    void ShowFileName(const QString& name);
 
     Form1& form_;
     QScrollArea* rows_ = nullptr; // holds the table's boxes
-    std::array<TextBox*, kRows + 1> w0_{};
-    std::array<TextBox*, kRows + 1> a0_{};
-    std::array<TextBox*, kRows + 1> gamma_{};
-    std::array<TextBox*, kRows + 1> alfa_{};
+    OscillatorTable table_;
+    ModelEditState state_;
     TextBox* txtELFFilename = nullptr;
     TextBox* txtNELFdata = nullptr;
-    TextBox* txtE_Gap = nullptr;
-    TextBox* txtRef_Index = nullptr;
     TextBox* txtfsum = nullptr;
-    TextBox* txt_Core_ac = nullptr;
-    TextBox* txt_Core_bc = nullptr;
     TextBox* txtE_step = nullptr;
     TextBox* txtE_max = nullptr;
     Frame* frameCoreExcitations = nullptr;
@@ -181,11 +174,7 @@ private:
     std::array<QLabel*, 4> headers_{};
     QRect infoPlace_;               // the info frame's place of the start-up layout
     bool arrangeInfoFrame_ = false; // the page has been shown since that layout
-    QString tableProblem_;
-    QString tableFile_;                 // the file the table was last read from or saved to
-    OscillatorModelValues tableOrigin_; // the table's values as read or saved
-    bool plotBlank_ = false;            // this page cleared the plot and nothing drew since
-    bool clearingPlot_ = false;         // this page's own clear is under way
+    bool showingName_ = false;      // code is writing "File name"
 };
 
 } // namespace kelvara

@@ -133,7 +133,7 @@ bool ReadSelectedModel(const QString& folder, const QString& name) {
     if (!ReadELFData(path, M::W0, M::A0, M::Gamma, M::Alfa, M::Egap, M::RefIndex, M::NumOsc, M::Core_ac, M::Core_bc))
         return false;
     ModelFilePath() = path;
-    M::ModelSource = {path, false};
+    M::ModelSource = {path, false, M::ModelSource.reads + 1};
     return true;
 }
 

@@ -56,11 +56,14 @@ inline SingleArray Gamma{0, kOscillatorUpper};
 inline SingleArray Alfa{0, kOscillatorUpper};
 
 // Where the oscillator model in memory came from: the full path of the model
-// file it was read from or last saved to (empty: none), and whether the
-// oscillator table has changed it since. Every result file names it.
+// file it was read from or last saved to (empty: none), whether the
+// oscillator table has changed it since, and how many model files were read
+// so far (every read brings a model of its own, even from the same file).
+// Every result file names it.
 struct ModelSourceRecord {
     QString path;
     bool changedInTable = false;
+    int reads = 0;
 };
 inline ModelSourceRecord ModelSource;
 

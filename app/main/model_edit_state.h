@@ -1,0 +1,66 @@
+#pragma once
+// What the oscillator page knows about the model it edits, apart from its
+// widgets: the file the table's model came from and the values it had there,
+// whether the table has changed that model, whether the table holds text that
+// is not a usable model yet, and whether the user typed a file name for it.
+// It decides what the page shows when it is shown and where "Sort osc" may
+// write, and it is the one place where the page changes the program-wide
+// model and its record (Module1::ModelSource).
+#include <QString>
+#include <vector>
+
+#include "shared/oscillator_model.h"
+
+namespace kelvara {
+
+class ModelEditState {
+public:
+    // Takes the model in use now as the one the table holds.
+    ModelEditState();
+
+    // What the page does when it is shown.
+    enum class Show {
+        Refill,  // another model was read, or the model in use changed elsewhere:
+                 // the table is filled from the model in use (then Adopt)
+        Model,   // the table holds the model in use: its loss function is plotted
+        Nothing, // the table holds text that cannot be used yet, or there is no
+                 // usable model: no curve
+    };
+    Show WhenShown() const;
+
+    // The table was filled from the model in use (a read on the page, or
+    // Refill): the model's file becomes the table's, and its values the
+    // origin, unless the table itself changed the model from that same file.
+    void Adopt();
+    // The table's text was read back: whether it holds a usable model.
+    void TableRead(bool usable);
+    // The table's model becomes the model in use, recorded as its file's
+    // model, changed in the table when it differs from the origin.
+    void UseTableModel(const OscillatorModelValues& model);
+    // The model in use was written to `path`: that file is the table's now.
+    void Saved(const QString& path);
+    // The user typed into "File name": a name for this model.
+    void NameTyped() { nameTyped_ = true; }
+
+    // Whether "Sort osc" may write the sorted model to `path`: the file the
+    // table's model was read from or last saved to, or a name the user typed
+    // for this model. Any other file belongs to another model.
+    bool MaySortInto(const QString& path) const;
+
+    const QString& File() const { return file_; }
+    bool TableUsable() const { return tableUsable_; }
+
+private:
+    // The model in use as the table knows it.
+    void Seen();
+
+    QString file_;
+    OscillatorModelValues origin_;
+    bool tableUsable_ = true;
+    bool nameTyped_ = false;
+    int seenReads_ = 0;
+    QString seenPath_;
+    std::vector<float> seenModel_;
+};
+
+} // namespace kelvara
