@@ -221,6 +221,10 @@ void ElfPage::layout() {
     const int infoLeft = (infoPlace_.isValid() ? infoPlace_ : info->geometry()).left();
     const int visibleRight = TwipsToPixelsX(ScreenWidthTwips()) - page->x() - 24;
     const int minCell = TextWidth(fm, QStringLiteral("0.00000")) + kBoxPadding; // six digits
+    // Where the page has room, a cell shows every value the program writes
+    // whole (e.g. -1.2345678E-05); where it has not, a box too narrow for its
+    // text shows it in its tool tip (OscillatorTable::FitToolTip).
+    const int wideCell = TextWidth(fm, QStringLiteral("-1.2345678E-05")) + kBoxPadding;
     // The rows that the page holds above its lower edge (less the room of
     // "Main menu" below the table); the width of the scroll bar beside the
     // rows when they do not all fit.
@@ -234,7 +238,7 @@ void ElfPage::layout() {
     const auto extraFor = [&](int menuRoom) { return std::max(0, scrollBarFor(menuRoom) - 4); };
     // Standard: buttons at the left, the table and column C left of the info frame.
     int x0 = 8 + buttonW + 6;
-    int cell = std::min(number, (infoLeft - 6 - columnW - 6 - x0 - extraFor(0)) / 4 - 2);
+    int cell = std::min(wideCell, (infoLeft - 6 - columnW - 6 - x0 - extraFor(0)) / 4 - 2);
     const bool narrow = cell < minCell;
     QLabel* countLabel = page->findChild<QLabel*>(QStringLiteral("lblNELFdata"));
     if (!narrow) {
@@ -252,7 +256,8 @@ void ElfPage::layout() {
             bx += bw + 4;
         }
         x0 = 8;
-        cell = std::clamp((visibleRight - panelMin - 6 - columnW - 6 - x0 - extraFor(32)) / 4 - 2, minCell, number);
+        cell = std::clamp((visibleRight - panelMin - 6 - columnW - 6 - x0 - extraFor(32)) / 4 - 2, minCell,
+                          std::max(minCell, wideCell));
     }
     const int tableWidth = 4 * (cell + 2);
     for (int c = 0; c < 4; ++c) place(headers_[static_cast<std::size_t>(c)], x0 + c * (cell + 2), 46, cell, 16);
@@ -385,6 +390,7 @@ void ElfPage::layout() {
     frameCheckSumRules->setGeometry(x, y, w, h);
     for (QWidget* wdg : std::initializer_list<QWidget*>{frameCoreExcitations, framePlotELF, frameCheckSumRules})
         wdg->raise();
+    table_.FitToolTips();
 }
 
 } // namespace kelvara
