@@ -7,14 +7,19 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
 #include "main/elf_page.h"
+#include "main/model_edit_state.h"
 #include "platform/errors.h"
 #include "program_fixture.h"
 #include "shared/calc_driver.h"
+#include "shared/model_arithmetic.h"
 #include "shared/oscillator_model.h"
 #include "state/binder.h"
 #include "write_text.h"
@@ -388,4 +393,135 @@ TEST(ModelRule, FirstUnusableValueIsNamedAndTheSourceIsTold) {
     EXPECT_EQ(ModelSourceText(), "m.elf, changed in the oscillator table");
     Module1::Reset();
     EXPECT_EQ(ModelSourceText(), "(none)");
+}
+
+namespace {
+OscillatorModelValues Rows(std::initializer_list<std::array<float, 4>> rows, float refIndex = 999.0f) {
+    OscillatorModelValues m;
+    for (const auto& r : rows) {
+        ++m.NumOsc;
+        m.W0(m.NumOsc) = r[0];
+        m.A0(m.NumOsc) = r[1];
+        m.Gamma(m.NumOsc) = r[2];
+        m.Alfa(m.NumOsc) = r[3];
+    }
+    m.RefIndex = refIndex;
+    m.Core_ac = 0.001f;
+    m.Core_bc = -2.0f;
+    return m;
+}
+} // namespace
+
+// The sum rule in 32-bit steps, the rescale's closed form (the index term is
+// not scaled), a sort by w0 that keeps equal w0 in their order, and the
+// same model in any row order.
+TEST(ModelArithmetic, SumRuleRescaleSortAndSameModel) {
+    float fsum = 0.0f;
+    const OscillatorModelValues two = Rows({{10, 50, 1, 1}, {20, 200, 2, 0.5f}});
+    ASSERT_TRUE(SumRule(ViewOf(two), fsum));
+    EXPECT_EQ(fsum, (0.5f + 0.5f) + 1.0f / (999.0f * 999.0f));
+    const struct {
+        OscillatorModelValues model;
+        bool fulfilled;
+        float sum; // the (partial) sum left in fsum
+    } sums[] = {{Rows({{15, 225, 3, 1}, {5, 50, 1, 0.5f}, {10, 25, 2, 0.1f}}, 2.0f), true, 3.5f},
+                {Rows({{10, 50, 1, 1}, {0, 7, 2, 1}}), false, 0.5f},
+                {Rows({{10, 50, 1, 1}}, 0.0f), false, 0.5f},
+                {Rows({}), true, 1.0f / (999.0f * 999.0f)}};
+    for (const auto& c : sums) {
+        SCOPED_TRACE(c.sum);
+        EXPECT_EQ(SumRule(ViewOf(c.model), fsum), c.fulfilled);
+        EXPECT_EQ(fsum, c.sum);
+    }
+
+    OscillatorModelValues three = Rows({{15, 225, 3, 1}, {5, 50, 1, 0.5f}, {10, 25, 2, 0.1f}}, 2.0f);
+    RescaleIntensities(three, 3.5f);
+    EXPECT_EQ(three.A0(2), 50.0f / 3.5f);
+    ASSERT_TRUE(SumRule(ViewOf(three), fsum));
+    EXPECT_NEAR(fsum, (3.5 - 0.25) / 3.5 + 0.25, 1e-6);
+
+    OscillatorModelValues sorted = Rows({{15, 1, 1, 1}, {5, 2, 2, 2}, {10, 3, 3, 3}, {5, 4, 4, 4}, {5, 5, 5, 5}});
+    const OscillatorModelValues unsorted = sorted;
+    SortByW0(sorted);
+    const float w0[5] = {5, 5, 5, 10, 15}, a0[5] = {2, 4, 5, 3, 1};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(sorted.W0(i), w0[i - 1]) << i;
+        EXPECT_EQ(sorted.A0(i), a0[i - 1]) << i; // equal w0 in their order
+        EXPECT_EQ(sorted.Gamma(i), a0[i - 1]) << i;
+        EXPECT_EQ(sorted.Alfa(i), a0[i - 1]) << i;
+    }
+    EXPECT_TRUE(SameModel(ViewOf(sorted), ViewOf(unsorted)));
+    OscillatorModelValues changed = unsorted;
+    changed.Alfa(3) = 0.5f;
+    EXPECT_FALSE(SameModel(ViewOf(changed), ViewOf(unsorted)));
+    changed = unsorted;
+    changed.Core_bc = -1.0f;
+    EXPECT_FALSE(SameModel(ViewOf(changed), ViewOf(unsorted)));
+    EXPECT_TRUE(SameModel(ProgramModel(), ViewOf(CopyOfModel(ProgramModel()))));
+}
+
+// The owner of the editing state: what the page shows when it is shown, the
+// model's record, and which file a sort may write.
+TEST(ModelEditState, DecidesWhatThePageShowsAndWhereASortWrites) {
+    using Show = ModelEditState::Show;
+    namespace M = Module1;
+    M::Reset();
+    ModelEditState state;
+    EXPECT_EQ(state.WhenShown(), Show::Nothing); // no model yet
+    const auto readElsewhere = [](const QString& path, const OscillatorModelValues& m) {
+        StoreModel(m, M::W0, M::A0, M::Gamma, M::Alfa, M::Egap, M::RefIndex, M::NumOsc, M::Core_ac, M::Core_bc);
+        M::ModelSource = {path, false, M::ModelSource.reads + 1};
+    };
+    const OscillatorModelValues a = Rows({{10, 50, 1, 1}, {20, 200, 2, 0.5f}});
+    const OscillatorModelValues b = Rows({{15, 225, 3, 1}});
+    const QString fileA = QStringLiteral("/data/a.elf"), fileB = QStringLiteral("/other/b.elf");
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Show shown;
+        bool changedInTable;
+        QString sortInto; // a path a sort may write (the table's file, or a typed name)
+    } steps[] = {
+        {"a read", [&] { readElsewhere(fileA, a); }, Show::Refill, false, QString()},
+        {"the page fills its table", [&] { state.Adopt(); }, Show::Model, false, fileA},
+        {"the table changes the model",
+         [&] {
+             OscillatorModelValues edited = a;
+             edited.Gamma(1) = 3.0f;
+             state.UseTableModel(edited);
+         },
+         Show::Model, true, fileA},
+        {"a box that cannot be used", [&] { state.TableRead(false); }, Show::Nothing, true, fileA},
+        {"the same file read again elsewhere", [&] { readElsewhere(fileA, a); }, Show::Refill, false, fileA},
+        {"filled", [&] { state.Adopt(); }, Show::Model, false, fileA},
+        {"the rows sorted in the table",
+         [&] {
+             OscillatorModelValues sorted = a;
+             SortByW0(sorted);
+             state.UseTableModel(sorted);
+         },
+         Show::Model, false, fileA},
+        {"another file read elsewhere", [&] { readElsewhere(fileB, b); }, Show::Refill, false, fileA},
+        {"filled with it", [&] { state.Adopt(); }, Show::Model, false, fileB},
+        {"the model changed elsewhere", [&] { M::A0(1) = 1.0f; }, Show::Refill, false, fileB},
+        {"filled", [&] { state.Adopt(); }, Show::Model, false, fileB},
+        {"a name typed", [&] { state.NameTyped(); }, Show::Model, false, QStringLiteral("/data/typed.elf")},
+        {"saved under it", [&] { state.Saved(QStringLiteral("/data/typed.elf")); }, Show::Model, false,
+         QStringLiteral("/data/typed.elf")},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(state.WhenShown(), s.shown);
+        EXPECT_EQ(M::ModelSource.changedInTable, s.changedInTable);
+        EXPECT_EQ(state.MaySortInto(s.sortInto), !s.sortInto.isEmpty());
+    }
+    // A file name the model did not come from, untyped, is another model's.
+    state.Adopt();
+    EXPECT_EQ(state.File(), QStringLiteral("/data/typed.elf"));
+    EXPECT_TRUE(state.MaySortInto(QStringLiteral("/data/./typed.elf")));
+    EXPECT_FALSE(state.MaySortInto(fileA));
+    EXPECT_EQ(M::ModelSource.path, QStringLiteral("/data/typed.elf"));
+    M::Reset();
 }
