@@ -242,8 +242,10 @@ void ElfPage::ShowWhenShown() {
             ShowSumAndPlot();
             break;
         case ModelEditState::Show::Nothing:
-            // What the user typed stays, tinted where it cannot be used; no curve.
-            ShowNoSum(true);
+            // What the user typed stays, tinted where it cannot be used; no
+            // curve, and no sum of a table that cannot be used.
+            if (!state_.TableUsable()) ShowNoSum(false);
+            form_.ClearPlot();
             break;
     }
 }

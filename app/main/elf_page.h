@@ -11,16 +11,26 @@
 // selected in the file browser, "Save" writes the table to the file named in
 // txtELFFilename, "Sort osc" orders the rows by w0, the rescale button divides
 // every A0 by the sum, and "Plot ELF" draws the loss function of the model.
+// "File name" names the file the model shown came from, wherever it was read.
+// "Sort osc" writes the sorted model only into that file (while the folder
+// list and "File name" still point at it) or under a name typed for it;
+// otherwise the rows are sorted, nothing is written, and the user is told that
+// the sorted model is not saved yet.
 //
 // Every keystroke in a w0, A0, gamma, gap or refractive-index box rebuilds the
 // program-wide model from the table, re-plots the loss function and shows the
 // new sum; alpha, ac and bc enter the model at the next such update. While code
-// fills the table, Module1::FillingBoxes keeps the change handlers quiet.
+// fills the table (OscillatorTable::Filling) the change handlers stay quiet.
+//
+// Shown again, the page shows the model in use as a read on it does when
+// another model was read, or the model changed elsewhere, since it was last
+// shown; otherwise it keeps what the user typed, usable or not, and plots the
+// loss function of its model, or nothing while the table cannot be used.
 //
 // A box whose value the dielectric function cannot use (text that is not a
 // number, a w0, gamma or refractive index of 0 or less, a negative A0, an
-// empty box in a row that holds a value) is tinted, and its tool tip says what is wrong. While any box is so marked an
-// edit leaves the program-wide model as it was (a file read is in use as
+// empty box in a row that holds a value) is tinted, and its tool tip says
+// what is wrong. While any box is so marked an edit leaves the program-wide model as it was (a file read is in use as
 // read), the count shows that model, the sum box stays empty and the plot
 // shows no curve of the table; "Save", the rescale and "Plot ELF" name the box
 // and do nothing. The rule (ModelValueProblem, shared/oscillator_model.h) is
@@ -88,10 +98,11 @@ public:
 
     // ---- the model between table and arrays --------------------------------
     // Rebuilds the program-wide model from the boxes and the table (rows up to
-    // the first row whose four boxes are empty), shows the count, plots the loss function and
-    // shows the sum rule. Returns whether the model was rebuilt: false when a
+    // the first row whose four boxes are empty), shows the count, plots the
+    // loss function and shows the sum rule. Returns whether the model was rebuilt: false when a
     // box of the model holds no usable value; every such box is then marked,
-    // the model is left as it was, the sum box emptied and the plot cleared.
+    // the model is left as it was, the sum box emptied and the table's curve
+    // cleared.
     // A failing plot (the grid boxes, the library) leaves the plot empty; the
     // sum is shown all the same.
     bool UpdateELFdata();

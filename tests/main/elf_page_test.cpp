@@ -104,7 +104,6 @@ TEST(ElfPage, ReadFillsTheTableComputesTheSumAndPlots) {
     EXPECT_EQ(p.box("txtfsum")->text(), "1.000001");
     EXPECT_EQ(PlotBuf(1), 499.0f);
     EXPECT_EQ(p.plots, 1); // the read's own plot; the filling ran no update
-    EXPECT_EQ(FillingBoxes, False);
     EXPECT_TRUE(p.services().messages.isEmpty());
 }
 
@@ -281,7 +280,6 @@ TEST(ElfPage, FilesThatCannotBeReadLeaveTheModelAndTheTable) {
         EXPECT_EQ(Core_bc, -2.0f);
         EXPECT_EQ(Egap, 0.0f);
         EXPECT_EQ(RefIndex, 999.0f);
-        EXPECT_EQ(FillingBoxes, False);
         EXPECT_EQ(p.cell("txtw0", 2)->text(), "20");
         EXPECT_EQ(p.box("txtE_Gap")->text(), "0");
         EXPECT_EQ(p.box("txtELFFilename")->text(), "two.elf");
@@ -305,7 +303,6 @@ TEST(ElfPage, TwentyOscillatorsZerosAndBoxesThatAreNoNumbers) {
     EXPECT_EQ(p.cell("txtA0", 20)->text(), "8");
     EXPECT_EQ(p.box("txtNELFdata")->text(), "20");
     EXPECT_TRUE(p.services().messages.isEmpty());
-    EXPECT_EQ(FillingBoxes, False);
     double sum = 1.0 / (999.0 * 999.0);
     for (int i = 1; i <= 20; ++i) sum += i * 0.4 / (4.0 * i * i);
     EXPECT_NEAR(fsum, sum, 1e-5);
