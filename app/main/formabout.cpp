@@ -44,8 +44,8 @@ formAbout::formAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
         l->setGeometry(kInner, kFrameTitle + (after + 1) * pitch - 4, lineWidth, 1);
     }
     frame->setGeometry(10, 10, lineWidth + 2 * kInner, kFrameTitle + 11 * pitch + kInner);
-    auto* ok = MakeNamed<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    ok->setGeometry(frame->geometry().right() - 80, frame->geometry().bottom() + 10, 80, 28);
+    auto* ok = MakeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), frame->geometry().right() - 80,
+                          frame->geometry().bottom() + 10, 80, 28);
     resize(frame->geometry().right() + 11, ok->geometry().bottom() + 11);
     connectGuarded(ok, &QPushButton::clicked, this, [this](bool) { cmdOK_Click(); });
 }

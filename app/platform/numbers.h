@@ -37,7 +37,7 @@ std::string RoundTripText(float value);
 std::string GeneralText(double value);
 
 // Format(value, pattern) for the patterns the program uses:
-// "0.00", "0.000", "###0.000", "Scientific" (1.23E-02), "#.#0", "##.###".
+// "0.00", "0.000", "###0.000", "#0.###", "Scientific" (1.23E-02).
 // Digit placeholders: '0' always shows a digit, '#' only a significant one;
 // the value is rounded to as many decimals as the pattern has after the '.',
 // halves away from zero on its decimal digits (15 significant digits of a

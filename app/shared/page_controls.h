@@ -115,7 +115,6 @@ public:
     ~BoxReadLog();
     BoxReadLog(const BoxReadLog&) = delete;
     BoxReadLog& operator=(const BoxReadLog&) = delete;
-    const std::vector<BoxReading>& readings() const { return readings_; }
     // The reading of the box named `caption`, case ignored (null if none).
     const BoxReading* find(const QString& caption) const;
     static void Record(const BoxReading& reading);

@@ -1,9 +1,12 @@
 #include "shared/plot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <optional>
+
+#include <QFontMetricsF>
 
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -22,10 +25,37 @@ const QRgb kZeroLineColor = RGB(25, 0, 255);
 // units: so many units times the ratio of the screen to the box (rx across,
 // ry down), which keeps them at about the same size in pixels whatever the
 // size of the box.
-struct ScaleMargins {
-    double left, top, right, bottom;
-};
-ScaleMargins Margins(double rx, double ry) { return {7.0 * rx, 3.0 * ry, 4.0 * rx, 4.0 * ry}; }
+double RatioAcross(int drawingWidth) { return Div(ScreenWidthTwips(), PixelsToTwipsX(drawingWidth)); }
+double RatioDown(int height) { return Div(ScreenHeightTwips(), PixelsToTwipsY(height)); }
+double TopMargin(double ry) { return 3.0 * ry; }
+double BottomMargin(double ry) { return 4.0 * ry; }
+double RightMargin(double rx) { return 4.0 * rx; }
+
+// Pixels between a y label and the axis, besides the half of the pen that
+// lies left of the axis line, and between a label and the box's left edge.
+constexpr double kLabelGapPixels = 4.0;
+constexpr double kLabelEdgePixels = 2.0;
+
+// The margin left of the plot area, in scale units: 7 units times rx, and
+// wider where the widest y label (`labelPixels`) with its gaps needs more
+// room on a box whose scale maps onto `drawingWidth` pixels.
+double LeftMargin(double rx, double labelPixels, int drawingWidth) {
+    const double usual = 7.0 * rx;
+    if (labelPixels >= drawingWidth) return usual; // no room in any case
+    // `left` units of a scale 100 + left + right units wide take
+    // left / (100 + left + right) of the width.
+    return std::max(usual, labelPixels * (100.0 + RightMargin(rx)) / (drawingWidth - labelPixels));
+}
+
+// The eleven y labels from the bottom of the plot area up, in steps of a
+// tenth of the y range.
+std::array<QString, 11> YLabels(double yMin, double yRange) {
+    std::array<QString, 11> labels;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        labels[k] =
+            QString::fromStdString(Format(yRange / 100.0 * (10.0 * static_cast<double>(k)) + yMin, "Scientific"));
+    return labels;
+}
 
 // Left(text, k): a negative length is an invalid call.
 std::string Head(const std::string& text, long long k) {
@@ -102,12 +132,10 @@ std::string SignedTickText(float value) {
     return digits;
 }
 
-// The vertical margins of the scale are 3 (top) and 4 (bottom) units times
-// the screen-to-box height ratio, on a plot area of 100 units.
 double Plot::TopMarginPixels(int height, int bottomReserve) {
     if (height <= 0) return 0.0;
-    const ScaleMargins m = Margins(0.0, ScreenHeightTwips() / PixelsToTwipsY(height));
-    return m.top * std::max(1, height - bottomReserve) / (100.0 + m.top + m.bottom);
+    const double ry = RatioDown(height);
+    return TopMargin(ry) * std::max(1, height - bottomReserve) / (100.0 + TopMargin(ry) + BottomMargin(ry));
 }
 
 void Plot::chooseTickStep(const IntegerArray& stepTable) {
@@ -201,11 +229,18 @@ void Plot::drawCurve(PictureBox& box, const SingleArray& spectrum, int32_t Curve
             PlotYRange = PlotYMax - PlotYMin;
         }
 
-        // 4. Scale: the plot area 0..100 both ways inside its margins.
-        const double rx = Div(ScreenWidthTwips(), PixelsToTwipsX(box.drawingWidth()));
-        const double ry = Div(ScreenHeightTwips(), HeightTwips(&box));
-        const ScaleMargins m = Margins(rx, ry);
-        box.setScale(-m.left, 100.0 + m.top, 100.0 + m.right, -m.bottom);
+        // 4. Scale: the plot area 0..100 both ways inside its margins; the
+        // left one holds the y labels clear of the axis (of its pen too).
+        const std::array<QString, 11> yLabels = YLabels(PlotYMin, PlotYRange);
+        const QFontMetricsF metrics(box.font());
+        double labelPixels = 0.0;
+        for (const QString& label : yLabels) labelPixels = std::max(labelPixels, metrics.horizontalAdvance(label));
+        const double gapPixels = kLabelGapPixels + box.drawWidth() / 2.0;
+        const double rx = RatioAcross(box.drawingWidth());
+        const double ry = RatioDown(box.height());
+        box.setScale(-LeftMargin(rx, kLabelEdgePixels + labelPixels + gapPixels, box.drawingWidth()),
+                     100.0 + TopMargin(ry), 100.0 + RightMargin(rx), -BottomMargin(ry));
+        const double gap = gapPixels * box.scaleWidth() / box.drawingWidth();
 
         // 5. Axes.
         box.line(0, 100, 0, 0);
@@ -260,13 +295,14 @@ void Plot::drawCurve(PictureBox& box, const SingleArray& spectrum, int32_t Curve
             }
         }
 
-        // 11. Eleven y labels; the marks sit at the rounded label values.
+        // 11. Eleven y labels, each ending a gap left of the axis; the marks
+        // sit at the rounded label values.
         for (int j = 0; j <= 100; j += 10) {
-            const std::string label = Format(PlotYRange / 100.0 * j + PlotYMin, "Scientific");
-            box.setCurrentX(-6.5 * rx);
+            const QString& label = yLabels[static_cast<std::size_t>(j / 10)];
+            box.setCurrentX(-gap - box.textWidth(label));
             box.setCurrentY(j + ry);
-            box.print(QString::fromStdString(label));
-            const double yl = Div(ToDouble(label) - PlotYMin, PlotYRange / 100.0);
+            box.print(label);
+            const double yl = Div(ToDouble(label.toStdString()) - PlotYMin, PlotYRange / 100.0);
             box.line(0, yl, rx, yl);
         }
 

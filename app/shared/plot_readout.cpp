@@ -20,11 +20,11 @@ PlotPoint PointerValue(const Plot& plot, double X, double Y) {
 
 const char* ReadoutYFormat(double y) {
     const double a = std::fabs(y);
-    return (a >= 0.1 && a <= 1000.0) ? "##.###" : "Scientific";
+    return (a >= 0.1 && a <= 1000.0) ? "#0.###" : "Scientific";
 }
 
 std::string ReadoutText(float x, double y) {
-    return "x: " + Format(x, "#.#0") + ", y: " + Format(y, ReadoutYFormat(y));
+    return "x: " + Format(x, "0.00") + ", y: " + Format(y, ReadoutYFormat(y));
 }
 
 std::string PlotReadout(const Plot& plot, double X, double Y) {

@@ -21,10 +21,11 @@ struct PlotPoint {
     double y;
 };
 PlotPoint PointerValue(const Plot& plot, double X, double Y);
-// The format of the y value: "##.###" for 0.1 <= |y| <= 1000, "Scientific"
+// The format of the y value: "#0.###" for 0.1 <= |y| <= 1000, "Scientific"
 // below and above.
 const char* ReadoutYFormat(double y);
-// "x: " & Format(x, "#.#0") & ", y: " & Format(y, f).
+// "x: " & Format(x, "0.00") & ", y: " & Format(y, f): a number below 1 with
+// its zero before the point ("x: 0.50, y: 0.388").
 std::string ReadoutText(float x, double y);
 // The text for the status bar when the pointer is at (X, Y).
 std::string PlotReadout(const Plot& plot, double X, double Y);

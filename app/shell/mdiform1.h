@@ -34,12 +34,6 @@ public:
     void ShowPhotoemissionWindow() override;
     void ReturnToMainWindow() override;
     void ShowMainWindowPlot() override;
-    // Menus, for later additions (the view menu comes with the plot).
-    QMenu* fileMenu() const { return mnuFile_; }
-    // "&View": pen width and plot size of the plot of the window in front,
-    // and the main form's intermediate-spectra panel.
-    QMenu* viewMenu() const { return mnuView_; }
-
     void mnuExit_Click();
     void mnuAbout_Click();
 

@@ -18,6 +18,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QStrin
                         int h) {
     auto* b = MakeNamed<QPushButton>(parent, objectName, caption);
     b->setGeometry(x, y, w, h);
+    // Enter (Return or the keypad's Enter) presses a focused button as Space
+    // does: a button that is its own default clicks on Enter. (Only a dialog
+    // makes its buttons so by itself.)
+    b->setAutoDefault(true);
     return b;
 }
 

@@ -39,7 +39,9 @@ T* MakeNamed(QWidget* parent, const QString& objectName, Args&&... args) {
     return w;
 }
 
-// Creates a named push button at (x, y) with the given size in pixels.
+// Creates a named push button at (x, y) with the given size in pixels. Every
+// push button of the program is made here: with the focus on it, Enter
+// presses it as Space does (its click signal, through the handler's guard).
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption, int x, int y, int w,
                         int h = 26);
 

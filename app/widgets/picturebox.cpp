@@ -117,9 +117,7 @@ QRgb RGB(int red, int green, int blue) {
 // PictureLine
 
 void PictureLine::setX1(double v) { x1_ = v; changed(); }
-void PictureLine::setY1(double v) { y1_ = v; changed(); }
 void PictureLine::setX2(double v) { x2_ = v; changed(); }
-void PictureLine::setY2(double v) { y2_ = v; changed(); }
 
 void PictureLine::setPosition(double x1, double y1, double x2, double y2) {
     x1_ = x1;
@@ -136,11 +134,6 @@ void PictureLine::setVisible(bool visible) {
 
 void PictureLine::setColor(QRgb color) {
     color_ = color;
-    changed();
-}
-
-void PictureLine::setBorderWidth(int width) {
-    width_ = std::clamp(width, 1, PictureBox::kMaxDrawWidth);
     changed();
 }
 
@@ -178,11 +171,6 @@ void PictureBox::setScale(double x1, double y1, double x2, double y2) {
     top_ = y1;
     width_ = x2 - x1;
     height_ = y2 - y1;
-    update();
-}
-
-void PictureBox::setScaleTwips() {
-    userScale_ = false;
     update();
 }
 

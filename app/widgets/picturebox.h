@@ -46,9 +46,7 @@ public:
     double X2() const { return x2_; }
     double Y2() const { return y2_; }
     void setX1(double v);
-    void setY1(double v);
     void setX2(double v);
-    void setY2(double v);
     void setPosition(double x1, double y1, double x2, double y2);
 
     bool isVisible() const { return visible_; }
@@ -56,7 +54,6 @@ public:
     QRgb color() const { return color_; }
     void setColor(QRgb color);
     int borderWidth() const { return width_; }
-    void setBorderWidth(int width);
 
 private:
     friend class PictureBox;
@@ -86,8 +83,6 @@ public:
     // --- scale ---------------------------------------------------------
     // (x1, y1) at the top-left corner, (x2, y2) at the bottom-right corner.
     void setScale(double x1, double y1, double x2, double y2);
-    // Back to twips measured from the top-left corner.
-    void setScaleTwips();
     // A strip of `pixels` along the bottom edge that the scale leaves out (a
     // status bar lies there): the scale maps onto the box's height less the
     // strip. 0 at start.
@@ -118,8 +113,6 @@ public:
     // Pen width in pixels for later drawing; below 1 is refused (InvalidCall),
     // above kMaxDrawWidth is capped.
     void setDrawWidth(long long width);
-    QRgb foreColor() const { return foreColor_; }
-    void setForeColor(QRgb color) { foreColor_ = color; }
     QRgb backColor() const { return backColor_; }
     // Setting the background colour clears the picture to it.
     void setBackColor(QRgb color);

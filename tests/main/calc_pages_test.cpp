@@ -439,7 +439,7 @@ TEST(CalcPages, EveryCurveIsDrawnReadAndSavedAtItsTrueLoss) {
         QApplication::sendEvent(w.form->picPlot, &move);
         const auto* readout = w.form->picPlot->findChild<QLabel*>(QStringLiteral("sbStatusBarPanel1"));
         ASSERT_NE(readout, nullptr);
-        EXPECT_TRUE(readout->text().startsWith(QStringLiteral("x: .40,"))) << readout->text().toStdString();
+        EXPECT_TRUE(readout->text().startsWith(QStringLiteral("x: 0.40,"))) << readout->text().toStdString();
         // The plot file: point 1 at the first energy.
         const QString plotFile = dir.filePath(QStringLiteral("plot.txt"));
         Plot plot;

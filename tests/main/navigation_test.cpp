@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "photoemission/formxps.h"
@@ -127,6 +129,57 @@ TEST(Navigation, PhotoemissionOptionHidesTheMainForm) {
     EXPECT_TRUE(f.Frame4->isVisible());
     f.option(5)->click();
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST(Navigation, EnterOnAFocusedButtonPressesItAsSpaceDoesInBothWindows) {
+    testsupport::UseOffscreenScreen(1280, 1024);
+    auto p = testsupport::StartProgram();
+    Form1& f = *p.form;
+    QWidget& xps = Forms::formXPS();
+    // Every button of the program's windows takes Enter.
+    for (QPushButton* b : Shell().frameWindow()->findChildren<QPushButton*>())
+        EXPECT_TRUE(b->autoDefault()) << b->objectName().toStdString();
+    const struct {
+        int option; // chosen first: the page or window of the button
+        const char* button;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* message; // what the press says (nullptr: nothing)
+        QWidget* shownAfter;
+    } presses[] = {
+        {2, "Command12", Qt::Key_Space, Qt::NoModifier, nullptr, f.Frame4},
+        {2, "Command12", Qt::Key_Return, Qt::NoModifier, nullptr, f.Frame4},
+        {1, "Command6", Qt::Key_Enter, Qt::KeypadModifier, nullptr, f.Frame4},
+        {5, "cmdKv", Qt::Key_Space, Qt::NoModifier, "Nothing is shown: there is no result to show yet.", &xps},
+        {5, "cmdKv", Qt::Key_Return, Qt::NoModifier, "Nothing is shown: there is no result to show yet.", &xps},
+        {5, "cmdMainMenu", Qt::Key_Enter, Qt::KeypadModifier, nullptr, &f},
+    };
+    for (const auto& k : presses) {
+        SCOPED_TRACE(k.button + std::string(" key ") + std::to_string(k.key));
+        if (!xps.isHidden()) Shell().ReturnToMainWindow();
+        f.option(k.option)->click();
+        auto* b = (k.option == 5 ? &xps : static_cast<QWidget*>(&f))->findChild<QPushButton*>(k.button);
+        ASSERT_NE(b, nullptr);
+        QApplication::setActiveWindow(b->window());
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        int clicks = 0;
+        const auto counter = QObject::connect(b, &QPushButton::clicked, [&] { ++clicks; });
+        p.services->messages.clear();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        QObject::disconnect(counter);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(k.shownAfter->isVisible());
+        if (k.message) {
+            ASSERT_EQ(p.services->messages.size(), 1);
+            EXPECT_TRUE(p.services->messages[0].text.startsWith(QString::fromUtf8(k.message)));
+        } else {
+            EXPECT_TRUE(p.services->messages.isEmpty());
+        }
+    }
 }
 
 TEST(Navigation, TheShellTakesThePhotoemissionWindowBackToTheMainForm) {

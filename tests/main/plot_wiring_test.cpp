@@ -109,7 +109,7 @@ TEST(PlotWiring, ReadoutInTheStatusBarAndThePanelPlotButtons) {
     // The pointer over the middle of the plot area: half the 50 eV axis and
     // half the 0..1.98 range.
     Mouse(f.picPlot, QEvent::MouseMove, 50, 50, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(Readout(f), "x: 25.00, y: .99");
+    EXPECT_EQ(Readout(f), "x: 25.00, y: 0.99");
     // Small values switch to the scientific form.
     Mouse(f.picPlot, QEvent::MouseMove, 100, 0.05 / 1.98 * 100, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(Readout(f), "x: 50.00, y: 5.00E-02");
@@ -117,9 +117,9 @@ TEST(PlotWiring, ReadoutInTheStatusBarAndThePanelPlotButtons) {
     Fill(Module1::PlotBuf, 100, 0, 0.5f, 20.0f); // 0 .. 1980
     Button(f, "Command3")->click();
     Mouse(f.picPlot, QEvent::MouseMove, 0, 1000.5 / 1980 * 100, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(Readout(f), "x: .00, y: 1.00E+03");
+    EXPECT_EQ(Readout(f), "x: 0.00, y: 1.00E+03");
     Mouse(f.picPlot, QEvent::MouseMove, 0, 500.0 / 1980 * 100, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(Readout(f), "x: .00, y: 500.");
+    EXPECT_EQ(Readout(f), "x: 0.00, y: 500.");
 
     // Each plot button draws its own spectrum on a cleared box.
     Fill(Module1::SpecMeas, 10, 100, 1, 1);
@@ -395,7 +395,7 @@ TEST(PlotWiring, RangeMarkersAndYmaxPanel) {
     EXPECT_EQ(f.picPlot->mousePointer(), PictureBox::PointerSizeWE);
     Mouse(f.picPlot, QEvent::MouseMove, 50, 50, Qt::NoButton, Qt::LeftButton);
     EXPECT_NEAR(plot.LinEnergy2->X1(), 50, 1e-9);
-    EXPECT_EQ(Readout(f), "x: 25.00, y: .99");
+    EXPECT_EQ(Readout(f), "x: 25.00, y: 0.99");
     EXPECT_NEAR(plot.RangeWidth, 25.0f, 1e-4);
     EXPECT_EQ(f.picPlot->mousePointer(), PictureBox::PointerDefault); // button held
     // Without a button, over a marker: the sizing arrow.

@@ -99,6 +99,8 @@ TEST(Screenshots, EveryPageOfTheMainWindow) {
     Click(&xps, "cmdCalcKeffphotoem97");
     shot("xps_fine");
     // The View menu acts on this window's plot.
+    xps.mnuSmallPlot_Click();
+    shot("xps_small");
     xps.mnuLargePlot_Click();
     shot("xps_large");
     xps.mnuDefaultPlot_Click();

@@ -53,19 +53,22 @@ TEST(PlotReadout, PointerMapsThroughTheLastDrawing) {
     const PlotPoint p = PointerValue(plot, 50, 50);
     EXPECT_EQ(p.x, 25.0f);
     EXPECT_NEAR(p.y, 0.99, 1e-7);
-    EXPECT_EQ(PlotReadout(plot, 50, 50), "x: 25.00, y: .99");
+    EXPECT_EQ(PlotReadout(plot, 50, 50), "x: 25.00, y: 0.99");
     EXPECT_EQ(PlotReadout(plot, 100, 0), "x: 50.00, y: 0.00E+00");
 }
 
 TEST(PlotReadout, YFormatDependsOnTheMagnitudeWithBothBoundsFixedPoint) {
     EXPECT_STREQ(ReadoutYFormat(0.05), "Scientific");
-    EXPECT_STREQ(ReadoutYFormat(0.1), "##.###");
-    EXPECT_STREQ(ReadoutYFormat(-0.1), "##.###");
-    EXPECT_STREQ(ReadoutYFormat(1000), "##.###");
+    EXPECT_STREQ(ReadoutYFormat(0.1), "#0.###");
+    EXPECT_STREQ(ReadoutYFormat(-0.1), "#0.###");
+    EXPECT_STREQ(ReadoutYFormat(1000), "#0.###");
     EXPECT_STREQ(ReadoutYFormat(1000.5), "Scientific");
     EXPECT_STREQ(ReadoutYFormat(-2000), "Scientific");
     EXPECT_EQ(ReadoutText(25, 0.05), "x: 25.00, y: 5.00E-02");
-    EXPECT_EQ(ReadoutText(25, 0.1), "x: 25.00, y: .1");
+    EXPECT_EQ(ReadoutText(25, 0.1), "x: 25.00, y: 0.1");
+    // Below 1 with the zero before the point, both ways of the sign.
+    EXPECT_EQ(ReadoutText(0.5f, 0.388), "x: 0.50, y: 0.388");
+    EXPECT_EQ(ReadoutText(-0.5f, -0.388), "x: -0.50, y: -0.388");
     EXPECT_EQ(ReadoutText(25, 1000), "x: 25.00, y: 1000.");
     EXPECT_EQ(ReadoutText(25, 1000.5), "x: 25.00, y: 1.00E+03");
     EXPECT_EQ(ReadoutText(-3.25f, -12.3456), "x: -3.25, y: -12.346");

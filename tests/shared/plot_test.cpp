@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "shared/plot_panel.h"
 #include "shared/plot_readout.h"
 #include "test_app.h"
 #include "widgets/picturebox.h"
@@ -176,10 +178,11 @@ TEST(PlotDrawing, CalculatedCurveHasAxesZeroLineCurveTicksAndLabels) {
     EXPECT_DOUBLE_EQ(f.plot.PlotYRange, 2);
 
     // The user scale: 0..100 both ways inside margins that scale with the
-    // screen-to-box ratio.
-    EXPECT_NEAR(f.box.scaleLeft(), -7 * f.rx(), 1e-9);
+    // screen-to-box ratio; the left one at least so, and as wide as the y
+    // labels need.
+    EXPECT_LE(f.box.scaleLeft(), -7 * f.rx() + 1e-9);
     EXPECT_NEAR(f.box.scaleTop(), 100 + 3 * f.ry(), 1e-9);
-    EXPECT_NEAR(f.box.scaleWidth(), 100 + 11 * f.rx(), 1e-9);
+    EXPECT_NEAR(f.box.scaleWidth(), 100 + 4 * f.rx() - f.box.scaleLeft(), 1e-9);
     EXPECT_NEAR(f.box.scaleHeight(), -(100 + 7 * f.ry()), 1e-9);
 
     // Axes in black.
@@ -417,6 +420,60 @@ TEST(PlotDrawing, XLabelsSitUnderTheirTicksAndAReservedStripStaysBlank) {
         EXPECT_EQ(inStrip, 0) << reserve;
         if (reserve > 0) {
             EXPECT_DOUBLE_EQ(f.box.toUserY(h - reserve), f.box.scaleTop() + f.box.scaleHeight());
+        }
+    }
+}
+
+// At every plot size of the View menu, with the text column beside the curve
+// and the pen of the program and a wider one, each y label ends a few pixels
+// of white left of the axis' pen and begins inside the box.
+TEST(PlotDrawing, YLabelsStandClearOfTheAxisAtEveryPlotSize) {
+    app();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QWidget window;
+    window.resize(screen);
+    PlotPanel panel(&window, {"picPlot", "Text2", "txtAreas", "StatusBar1", "Panel1"});
+    panel.PlaceBelow(screen.height() / 3, screen.width(), screen.height(), {});
+    panel.SetTextColumn(0);
+    IntegerArray steps(0, 6);
+    for (int j = 0; j <= 6; ++j) steps(j) = Fixture::kSteps[j];
+    int16_t autoScale = -1;
+    // The widest labels: a negative bottom ("-4.02E-07").
+    const SingleArray s = Spectrum(0.01f, 0.01f, Ramp(1000, -4.02e-7f, 9.38e-3f));
+    const struct {
+        const char* size;
+        void (PlotPanel::*apply)();
+    } sizes[] = {{"SmallPlot", &PlotPanel::SmallSize},
+                 {"DefaultPlot", &PlotPanel::DefaultSize},
+                 {"LargePlot", &PlotPanel::LargeSize}};
+    for (const auto& size : sizes) {
+        for (int pen : {2, 5}) {
+            SCOPED_TRACE(std::string(size.size) + " pen " + std::to_string(pen));
+            PictureBox& box = *panel.box;
+            (panel.*size.apply)();
+            box.setDrawWidth(pen);
+            box.cls();
+            panel.plot.draw(box, s, 0, PlotShared{autoScale, steps});
+            const QImage& img = box.image();
+            // The axis' pen: the dark run around x = 0 halfway up.
+            const int mid = static_cast<int>(box.toPixelY(50));
+            int axisLeft = static_cast<int>(std::floor(box.toPixelX(0)));
+            ASSERT_EQ(img.pixel(axisLeft, mid), kBlack);
+            while (axisLeft > 0 && img.pixel(axisLeft - 1, mid) == kBlack) --axisLeft;
+            // Every row above the x axis (below it lie the x labels).
+            const int lastRow = static_cast<int>(box.toPixelY(0)) - pen - 1;
+            int labelRows = 0, leastGap = axisLeft;
+            for (int py = 0; py <= lastRow; ++py) {
+                EXPECT_EQ(img.pixel(0, py), kWhite) << "row " << py;
+                for (int px = axisLeft - 1; px >= 0; --px) {
+                    if (img.pixel(px, py) == kWhite) continue;
+                    leastGap = std::min(leastGap, axisLeft - 1 - px);
+                    ++labelRows;
+                    break;
+                }
+            }
+            EXPECT_GT(labelRows, 11 * 5);
+            EXPECT_GE(leastGap, 3);
         }
     }
 }
