@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/crlf.h"
 #include "platform/errors.h"
@@ -215,8 +216,10 @@ TextFileReader::TextFileReader(const std::string& path) {
     }
     if (in.bad()) raise(ErrorCode::PathFileAccess);
     // A UTF-8 byte-order mark is not part of the text.
-    if (data_.size() >= 3 && data_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
+    if (data_.size() >= 3 && data_.compare(0, 3, "\xEF\xBB\xBF") == 0) begin_ = pos_ = 3;
 }
+
+TextFileReader::TextFileReader(FromText, std::string text) : data_(std::move(text)) {}
 
 TextFileReader::~TextFileReader() = default; // the file was read whole and closed on opening
 
@@ -264,6 +267,27 @@ bool TextFileReader::eof() const {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     }
     return true;
+}
+
+bool TextFileReader::atLineStart() const {
+    if (pos_ <= begin_) return true;
+    const char before = data_[pos_ - 1];
+    return before == '\r' || before == '\n';
+}
+
+int TextFileReader::lineNumber() const {
+    int line = 1;
+    for (std::size_t k = 0; k < pos_ && k < data_.size(); ++k) {
+        if (data_[k] == '\n' || (data_[k] == '\r' && (k + 1 >= data_.size() || data_[k + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
+std::vector<std::string> TextFileReader::numberItems(const std::string& line) {
+    TextFileReader in(FromText{}, line);
+    std::vector<std::string> items;
+    while (!in.eof()) items.push_back(in.readItem(true));
+    return items;
 }
 
 std::string TextFileReader::lineInput() {

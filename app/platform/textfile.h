@@ -80,7 +80,20 @@ public:
     double inputDouble();
     int16_t inputInteger();
 
+    // Whether the next character starts a line (the file's start included):
+    // the last item's delimiter was a line end, not a comma or blanks.
+    bool atLineStart() const;
+    // The number of the line that holds the next character, counted from 1
+    // (CR LF, a lone LF and a lone CR each end one line).
+    int lineNumber() const;
+    // The items of one line as inputSingle reads them one after the other
+    // (blanks, tabs and commas separate; an empty item between two commas is
+    // one item); none for a line of blanks.
+    static std::vector<std::string> numberItems(const std::string& line);
+
 private:
+    struct FromText {};
+    TextFileReader(FromText, std::string text);
     int peek() const;
     int get();
     bool atLineEnd() const;   // at CR, LF or the end of the data
@@ -89,6 +102,7 @@ private:
     void skipDelimiter();     // blanks, then one comma or one line end
     std::string readItem(bool numeric);
     std::string data_;
+    std::size_t begin_ = 0; // the first character after a byte-order mark
     std::size_t pos_ = 0;
 };
 
