@@ -22,7 +22,9 @@ public:
     // Opens for output, replacing an existing file. Raises PathNotFound when
     // the folder does not exist, PathFileAccess when the path is a folder or
     // cannot be written, BadFileName for an empty path. Lines written after
-    // close() raise BadFileName.
+    // close() raise BadFileName. A PathFileAccess error of opening, writing or
+    // closing says in its text what failed and, where the system gave one, the
+    // system's own reason ("... The system reports: No space left on device.").
     //
     // The lines go to a temporary file beside the target, which replaces the
     // target only when it is complete (at close(), or in the destructor when
