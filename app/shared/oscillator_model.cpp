@@ -84,7 +84,8 @@ QString ReadNumber(const std::string& item, float& value) {
     }
 }
 
-const QString kParameterValues = QStringLiteral("the four numbers after \"@\" (ac, bc, energy gap and refractive index)");
+const QString kParameterValues =
+    QStringLiteral("the four numbers after \"@\" (ac, bc, energy gap and refractive index)");
 const QString kOscillatorRow =
     QStringLiteral("each oscillator stands on a line of its own with four numbers (w0, A0, gamma and alpha)");
 
@@ -120,8 +121,7 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
         float parameter[4] = {};
         int count = 0;
         while (count < 4) {
-            if (in.eof())
-                return fail(QStringLiteral("The file ends before ") + kParameterValues + QStringLiteral("."));
+            if (in.eof()) return fail(QStringLiteral("The file ends before ") + kParameterValues + QStringLiteral("."));
             const int number = in.lineNumber();
             const std::string line = in.lineInput();
             for (const std::string& item : TextFileReader::numberItems(line)) {
@@ -132,8 +132,9 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
                 }
                 const QString problem = ReadNumber(item, parameter[count]);
                 if (!problem.isEmpty())
-                    return refuse(number, line, problem + QStringLiteral(", but ") + kParameterValues +
-                                                    QStringLiteral(" stand here"));
+                    return refuse(number, line,
+                                  problem + QStringLiteral(", but ") + kParameterValues +
+                                      QStringLiteral(" stand here"));
                 ++count;
             }
         }
@@ -154,7 +155,8 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
             for (std::size_t k = 0; k < items.size(); ++k) {
                 float v = 0.0f;
                 const QString problem = ReadNumber(items[k], v);
-                if (!problem.isEmpty()) return refuse(number, line, problem + QStringLiteral(", but ") + kOscillatorRow);
+                if (!problem.isEmpty())
+                    return refuse(number, line, problem + QStringLiteral(", but ") + kOscillatorRow);
                 if (k < 4) value[k] = v;
             }
             if (items.size() != 4) {

@@ -134,7 +134,8 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
         float w0, gamma, lastA0;
     };
     const Good good[] = {
-        {"\xEF\xBB\xBF" "Caf\xE9 model, 5 \xB5m\r\n@\r\n0.001,-2\r\n0\r\n999\r\n1.5E+01\t225\t.5\t1\r\n\r\n"
+        {"\xEF\xBB\xBF"
+         "Caf\xE9 model, 5 \xB5m\r\n@\r\n0.001,-2\r\n0\r\n999\r\n1.5E+01\t225\t.5\t1\r\n\r\n"
          "22 40. 8 1\r\n\r\n \t\r\n",
          2, 15.0f, 0.5f, 40.0f},
         {"@,0.001,-2\n0\n999\n 10 50 1 1\n", 1, 10.0f, 1.0f, 50.0f},
@@ -166,9 +167,9 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
          "and refractive index) are read, but the oscillators start on a line of their own. A comma stands between two "
          "digits (12,5): the decimal point of a model file is '.' (12.5), a comma separates two numbers."},
         {"@\r\n0,0\r\n0\r\n999\r\n15,2 225 1,5 1\r\n", "Line 5 holds \"15,2 225 1,5 1\": that is 6 numbers, but "
-                                                        "each oscillator stands on a line of its own with four "
-                                                        "numbers (w0, A0, gamma and alpha). A comma stands between "
-                                                        "two digits (15,2): the decimal point"},
+                                                       "each oscillator stands on a line of its own with four "
+                                                       "numbers (w0, A0, gamma and alpha). A comma stands between "
+                                                       "two digits (15,2): the decimal point"},
         {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1 1\r\n\r\n 10 50 1\r\n", "Line 7 holds \"10 50 1\": that is 3 numbers"},
         {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1 1 7\r\n", "Line 5 holds \"10 50 1 1 7\": that is 5 numbers"},
         {"@\r\n0,0\r\n0\r\n999\r\n 10 abc 1 1\r\n", "Line 5 holds \"10 abc 1 1\": \"abc\" is not a number"},
@@ -343,7 +344,8 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     box->setText("kept");
     EXPECT_FALSE(ReadELFForPage(f, box, nullptr));
     ASSERT_EQ(p.services->messages.size(), 1);
-    EXPECT_TRUE(p.services->messages[0].text.contains("Line 7 holds \"12,5\"")) << p.services->messages[0].text.toStdString();
+    EXPECT_TRUE(p.services->messages[0].text.contains("Line 7 holds \"12,5\""))
+        << p.services->messages[0].text.toStdString();
     EXPECT_TRUE(p.services->messages[0].text.contains("the decimal point of a model file is '.'"));
     EXPECT_EQ(Module1::NumOsc, 2);
     EXPECT_EQ(box->text(), "kept");
