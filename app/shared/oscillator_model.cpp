@@ -127,7 +127,8 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
             for (const std::string& item : TextFileReader::numberItems(line)) {
                 if (count == 4) {
                     return refuse(number, line,
-                                  QStringLiteral("a number is left over once ") + kParameterValues +
+                                  QLatin1Char('"') + QString::fromStdString(item) +
+                                      QStringLiteral("\" is left over once ") + kParameterValues +
                                       QStringLiteral(" are read, but the oscillators start on a line of their own"));
                 }
                 const QString problem = ReadNumber(item, parameter[count]);

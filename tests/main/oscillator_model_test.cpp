@@ -163,7 +163,7 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
         {"no separator line\r\n0,0\r\n", "no line"},
         // Written with decimal commas: the index line leaves a number over.
         {"@\r\n0.001,-2\r\n0\r\n12,5\r\n15,2 225 1,5 1\r\n22 40,5 8 1\r\n",
-         "Line 4 holds \"12,5\": a number is left over once the four numbers after \"@\" (ac, bc, energy gap "
+         "Line 4 holds \"12,5\": \"5\" is left over once the four numbers after \"@\" (ac, bc, energy gap "
          "and refractive index) are read, but the oscillators start on a line of their own. A comma stands between two "
          "digits (12,5): the decimal point of a model file is '.' (12.5), a comma separates two numbers."},
         {"@\r\n0,0\r\n0\r\n999\r\n15,2 225 1,5 1\r\n", "Line 5 holds \"15,2 225 1,5 1\": that is 6 numbers, but "
