@@ -120,9 +120,11 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
         where = "lines";
         float parameter[4] = {};
         int count = 0;
+        // Each line input takes one line: the lines are counted from here on.
+        int number = in.lineNumber() - 1;
         while (count < 4) {
             if (in.eof()) return fail(QStringLiteral("The file ends before ") + kParameterValues + QStringLiteral("."));
-            const int number = in.lineNumber();
+            ++number;
             const std::string line = in.lineInput();
             for (const std::string& item : TextFileReader::numberItems(line)) {
                 if (count == 4) {
@@ -148,7 +150,7 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
         // blank lines are passed over.
         int i = 0;
         while (!in.eof()) {
-            const int number = in.lineNumber();
+            ++number;
             const std::string line = in.lineInput();
             const std::vector<std::string> items = TextFileReader::numberItems(line);
             if (items.empty()) continue;
