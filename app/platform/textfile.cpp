@@ -235,7 +235,7 @@ TextFileReader::TextFileReader(const std::string& path) {
     }
     if (in.bad()) raise(ErrorCode::PathFileAccess);
     // A UTF-8 byte-order mark is not part of the text.
-    if (data_.size() >= 3 && data_.compare(0, 3, "\xEF\xBB\xBF") == 0) begin_ = pos_ = 3;
+    if (data_.size() >= 3 && data_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
 }
 
 TextFileReader::TextFileReader(FromText, std::string text) : data_(std::move(text)) {}
@@ -286,12 +286,6 @@ bool TextFileReader::eof() const {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     }
     return true;
-}
-
-bool TextFileReader::atLineStart() const {
-    if (pos_ <= begin_) return true;
-    const char before = data_[pos_ - 1];
-    return before == '\r' || before == '\n';
 }
 
 int TextFileReader::lineNumber() const {

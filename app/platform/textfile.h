@@ -82,9 +82,6 @@ public:
     double inputDouble();
     int16_t inputInteger();
 
-    // Whether the next character starts a line (the file's start included):
-    // the last item's delimiter was a line end, not a comma or blanks.
-    bool atLineStart() const;
     // The number of the line that holds the next character, counted from 1
     // (CR LF, a lone LF and a lone CR each end one line).
     int lineNumber() const;
@@ -104,7 +101,6 @@ private:
     void skipDelimiter();     // blanks, then one comma or one line end
     std::string readItem(bool numeric);
     std::string data_;
-    std::size_t begin_ = 0; // the first character after a byte-order mark
     std::size_t pos_ = 0;
 };
 
