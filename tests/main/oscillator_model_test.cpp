@@ -139,6 +139,8 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
          "22 40. 8 1\r\n\r\n \t\r\n",
          2, 15.0f, 0.5f, 40.0f},
         {"@,0.001,-2\n0\n999\n 10 50 1 1\n", 1, 10.0f, 1.0f, 50.0f},
+        // An item that begins with "@" after a comma ends the comments.
+        {"data follow, @ here\n0.001,-2\n0\n999\n 10 50 1 1\n", 1, 10.0f, 1.0f, 50.0f},
         {"@\n0.001,-2,0,999\n 10,50,1,1\n", 1, 10.0f, 1.0f, 50.0f},
     };
     for (const Good& g : good) {
