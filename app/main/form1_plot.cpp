@@ -159,7 +159,7 @@ void Form1::SaveCurve(const SingleArray& curve, const QString& name) {
         services().messageBox(QStringLiteral("The %1 is empty: there is nothing to save.").arg(name));
         return;
     }
-    const QString path = SavePlotThroughDialog(curve, plotState(), browserFolder());
+    const QString path = SavePlotThroughDialog(curve, plotState(), browserFolder(), name);
     if (path.isEmpty()) return;
     File1->refresh();
 }

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/crlf.h"
 #include "platform/errors.h"
@@ -26,7 +29,7 @@ void checkPathForOpen(const std::string& path) {
     if (path.empty()) raise(ErrorCode::BadFileName);
     const fs::path p = fs::path(path);
     std::error_code ec;
-    if (fs::is_directory(p, ec)) raise(ErrorCode::PathFileAccess);
+    if (fs::is_directory(p, ec)) raise(ErrorCode::PathFileAccess, "The path names a folder, not a file.");
     const fs::path parent = p.parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) raise(ErrorCode::PathNotFound);
 }
@@ -54,6 +57,15 @@ int displayWidth(const std::string& text) {
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
+// A file that cannot be written: what failed, in plain words, and the
+// system's own reason (from errno or the file-system call) when it gave one.
+[[noreturn]] void refuseWrite(const std::string& what, const std::string& systemReason) {
+    raise(ErrorCode::PathFileAccess, systemReason.empty() ? what : what + " The system reports: " + systemReason + ".");
+}
+[[noreturn]] void refuseWrite(const std::string& what, int error) {
+    refuseWrite(what, error != 0 ? std::string(std::strerror(error)) : std::string());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- writer
@@ -77,23 +89,27 @@ TextFileWriter::TextFileWriter(const std::string& path)
     fs::path target(path);
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec) raise(ErrorCode::PathFileAccess);
+        if (ec) refuseWrite("The link the path names leads nowhere that can be written.", ec.message());
         target = resolved;
-        if (fs::is_directory(target, ec)) raise(ErrorCode::PathFileAccess);
+        if (fs::is_directory(target, ec)) raise(ErrorCode::PathFileAccess, "The path names a folder, not a file.");
     }
     path_ = target.string();
     const fs::file_status status = fs::status(target, ec);
     // A device (the null device, a full device) is written in place; a pipe
     // or socket, which would wait for a reader, is refused.
     const bool inPlace = fs::exists(status) && !fs::is_regular_file(status);
-    if (inPlace && !fs::is_character_file(status)) raise(ErrorCode::PathFileAccess);
+    if (inPlace && !fs::is_character_file(status))
+        raise(ErrorCode::PathFileAccess, "The path names a pipe or socket, not a file.");
     // A file that may not be written is not replaced either.
-    if (fs::exists(status) && ::access(path_.c_str(), W_OK) != 0) raise(ErrorCode::PathFileAccess);
+    if (fs::exists(status) && ::access(path_.c_str(), W_OK) != 0) refuseWrite("The file may not be written.", errno);
     if (!inPlace) temp_ = temporaryNameBeside(target);
+    errno = 0;
     out_.open(fs::path(inPlace ? path_ : temp_), std::ios::out | std::ios::binary | std::ios::trunc);
     if (!out_.is_open()) {
+        const int error = errno;
         discard();
-        raise(ErrorCode::PathFileAccess);
+        refuseWrite(inPlace ? "The file cannot be opened for writing." : "No new file can be made in this folder.",
+                    error);
     }
     // The file that replaces an existing one keeps its permissions.
     if (!inPlace && fs::exists(status)) fs::permissions(fs::path(temp_), status.permissions(), ec);
@@ -168,25 +184,29 @@ void TextFileWriter::printLine(const std::vector<FileItem>& items) {
 
 void TextFileWriter::printText(const std::string& text) {
     if (!out_.is_open()) raise(ErrorCode::BadFileName);
+    errno = 0;
     out_ << text << kLineEnd;
-    if (!out_) raise(ErrorCode::PathFileAccess);
+    if (!out_) refuseWrite("The data could not be written.", errno);
 }
 
 void TextFileWriter::close() {
     if (!out_.is_open()) return;
+    errno = 0;
     out_.flush();
     const bool ok = static_cast<bool>(out_);
+    int error = errno;
     out_.close();
     if (!ok || out_.fail()) {
+        if (error == 0) error = errno;
         discard();
-        raise(ErrorCode::PathFileAccess);
+        refuseWrite("The data could not be written.", error);
     }
     if (temp_.empty()) return;
     std::error_code ec;
     fs::rename(fs::path(temp_), fs::path(path_), ec);
     if (ec) {
         discard();
-        raise(ErrorCode::PathFileAccess);
+        refuseWrite("The new file could not take the place of the old one.", ec.message());
     }
     temp_.clear();
 }
@@ -217,6 +237,8 @@ TextFileReader::TextFileReader(const std::string& path) {
     // A UTF-8 byte-order mark is not part of the text.
     if (data_.size() >= 3 && data_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
 }
+
+TextFileReader::TextFileReader(FromText, std::string text) : data_(std::move(text)) {}
 
 TextFileReader::~TextFileReader() = default; // the file was read whole and closed on opening
 
@@ -264,6 +286,21 @@ bool TextFileReader::eof() const {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     }
     return true;
+}
+
+int TextFileReader::lineNumber() const {
+    int line = 1;
+    for (std::size_t k = 0; k < pos_ && k < data_.size(); ++k) {
+        if (data_[k] == '\n' || (data_[k] == '\r' && (k + 1 >= data_.size() || data_[k + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
+std::vector<std::string> TextFileReader::numberItems(const std::string& line) {
+    TextFileReader in(FromText{}, line);
+    std::vector<std::string> items;
+    while (!in.eof()) items.push_back(in.readItem(true));
+    return items;
 }
 
 std::string TextFileReader::lineInput() {

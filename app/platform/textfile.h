@@ -22,7 +22,9 @@ public:
     // Opens for output, replacing an existing file. Raises PathNotFound when
     // the folder does not exist, PathFileAccess when the path is a folder or
     // cannot be written, BadFileName for an empty path. Lines written after
-    // close() raise BadFileName.
+    // close() raise BadFileName. A PathFileAccess error of opening, writing or
+    // closing says in its text what failed and, where the system gave one, the
+    // system's own reason ("... The system reports: No space left on device.").
     //
     // The lines go to a temporary file beside the target, which replaces the
     // target only when it is complete (at close(), or in the destructor when
@@ -80,7 +82,17 @@ public:
     double inputDouble();
     int16_t inputInteger();
 
+    // The number of the line that holds the next character, counted from 1
+    // (CR LF, a lone LF and a lone CR each end one line).
+    int lineNumber() const;
+    // The items of one line as inputSingle reads them one after the other
+    // (blanks, tabs and commas separate; an empty item between two commas is
+    // one item); none for a line of blanks.
+    static std::vector<std::string> numberItems(const std::string& line);
+
 private:
+    struct FromText {};
+    TextFileReader(FromText, std::string text);
     int peek() const;
     int get();
     bool atLineEnd() const;   // at CR, LF or the end of the data

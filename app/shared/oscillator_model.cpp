@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/crlf.h"
 #include "platform/errors.h"
@@ -38,10 +39,68 @@ QString& ModelFilePath() {
 // ---- reading
 // -----------------------------------------------------------------
 
+namespace {
+
+// A line of the file as a message quotes it: without the blanks around it,
+// a long line cut short.
+QString QuotedLine(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return QStringLiteral("\"\"");
+    const auto last = line.find_last_not_of(" \t");
+    QString text = QString::fromStdString(line.substr(first, last - first + 1));
+    if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Where a comma stands between two digits the file was most likely written
+// with a decimal comma: the sentence that says so, else an empty text.
+QString DecimalCommaHint(const std::string& line) {
+    const auto digit = [&](std::size_t k) { return k < line.size() && line[k] >= '0' && line[k] <= '9'; };
+    for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+        if (line[k] != ',' || !digit(k - 1) || !digit(k + 1)) continue;
+        std::size_t from = k - 1, to = k + 1;
+        while (from > 0 && (digit(from - 1) || line[from - 1] == '.' || line[from - 1] == '-')) --from;
+        while (digit(to + 1)) ++to;
+        const QString written = QString::fromStdString(line.substr(from, to - from + 1));
+        QString meant = written;
+        meant[static_cast<qsizetype>(k - from)] = QLatin1Char('.');
+        return QStringLiteral(" A comma stands between two digits (%1): the decimal point of a model file is '.' "
+                              "(%2), a comma separates two numbers.")
+            .arg(written, meant);
+    }
+    return QString();
+}
+
+// One item of a line as a number (an empty item between two commas reads as
+// 0, as list input reads it); why it is not one otherwise.
+QString ReadNumber(const std::string& item, float& value) {
+    try {
+        value = item.empty() ? 0.0f : ToSingle(item);
+        return QString();
+    } catch (const RuntimeError& e) {
+        const QString quoted = QLatin1Char('"') + QString::fromStdString(item) + QLatin1Char('"');
+        if (e.code() == ErrorCode::Overflow) return quoted + QStringLiteral(" is too large for a model value");
+        return quoted + QStringLiteral(" is not a number");
+    }
+}
+
+const QString kParameterValues =
+    QStringLiteral("the four numbers after \"@\" (ac, bc, energy gap and refractive index)");
+const QString kOscillatorRow =
+    QStringLiteral("each oscillator stands on a line of its own with four numbers (w0, A0, gamma and alpha)");
+
+} // namespace
+
 bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* error) {
     const auto fail = [&](const QString& reason) {
         if (error) *error = reason;
         return false;
+    };
+    // A line that is not what its place in the file asks for: its number,
+    // what it holds and what was wrong with it.
+    const auto refuse = [&](int number, const std::string& line, const QString& problem) {
+        return fail(QStringLiteral("Line %1 holds %2: %3.").arg(number).arg(QuotedLine(line), problem) +
+                    DecimalCommaHint(line));
     };
     std::string where = "open";
     try {
@@ -55,25 +114,70 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
             if (!item.empty() && item.front() == '@') break;
         }
 
-        where = "parameters";
-        model.Core_ac = in.inputSingle();
-        model.Core_bc = in.inputSingle();
-        model.Egap = in.inputSingle();
-        model.RefIndex = in.inputSingle();
+        // The four parameters in any line split (the rest of the "@" line
+        // first, when something follows the "@" item on it); the line that
+        // holds the fourth ends with it.
+        where = "lines";
+        float parameter[4] = {};
+        int count = 0;
+        // Each line input takes one line: the lines are counted from here on.
+        int number = in.lineNumber() - 1;
+        while (count < 4) {
+            if (in.eof()) return fail(QStringLiteral("The file ends before ") + kParameterValues + QStringLiteral("."));
+            ++number;
+            const std::string line = in.lineInput();
+            for (const std::string& item : TextFileReader::numberItems(line)) {
+                if (count == 4) {
+                    return refuse(number, line,
+                                  QLatin1Char('"') + QString::fromStdString(item) +
+                                      QStringLiteral("\" is left over once ") + kParameterValues +
+                                      QStringLiteral(" are read, but the oscillators start on a line of their own"));
+                }
+                const QString problem = ReadNumber(item, parameter[count]);
+                if (!problem.isEmpty())
+                    return refuse(number, line,
+                                  problem + QStringLiteral(", but ") + kParameterValues +
+                                      QStringLiteral(" stand here"));
+                ++count;
+            }
+        }
+        model.Core_ac = parameter[0];
+        model.Core_bc = parameter[1];
+        model.Egap = parameter[2];
+        model.RefIndex = parameter[3];
 
-        // One row of four numbers per oscillator up to the end of the file.
+        // One line of four numbers per oscillator up to the end of the file;
+        // blank lines are passed over.
         int i = 0;
         while (!in.eof()) {
+            ++number;
+            const std::string line = in.lineInput();
+            const std::vector<std::string> items = TextFileReader::numberItems(line);
+            if (items.empty()) continue;
+            float value[4] = {};
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                float v = 0.0f;
+                const QString problem = ReadNumber(items[k], v);
+                if (!problem.isEmpty())
+                    return refuse(number, line, problem + QStringLiteral(", but ") + kOscillatorRow);
+                if (k < 4) value[k] = v;
+            }
+            if (items.size() != 4) {
+                return refuse(number, line,
+                              QStringLiteral("that is %1 %2, but ")
+                                      .arg(items.size())
+                                      .arg(items.size() == 1 ? QStringLiteral("number") : QStringLiteral("numbers")) +
+                                  kOscillatorRow);
+            }
             ++i;
             if (i > OscillatorModelValues::kMaxOscillators) {
                 return fail(QStringLiteral("The file holds more than %1 oscillator rows.")
                                 .arg(OscillatorModelValues::kMaxOscillators));
             }
-            where = "row " + std::to_string(i);
-            model.W0(i) = in.inputSingle();
-            model.A0(i) = in.inputSingle();
-            model.Gamma(i) = in.inputSingle();
-            model.Alfa(i) = in.inputSingle();
+            model.W0(i) = value[0];
+            model.A0(i) = value[1];
+            model.Gamma(i) = value[2];
+            model.Alfa(i) = value[3];
         }
         model.NumOsc = static_cast<int16_t>(i);
         return true;
@@ -81,16 +185,7 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
         if (where == "open") return fail(QStringLiteral("The file could not be opened. %1").arg(ErrorText(e)));
         if (where == "comments")
             return fail(QStringLiteral("The comment lines could not be read. %1").arg(ErrorText(e)));
-        if (where == "parameters") {
-            return fail(QStringLiteral("The four numbers after \"@\" (ac, bc, energy "
-                                       "gap, refractive index) could "
-                                       "not be read. %1")
-                            .arg(ErrorText(e)));
-        }
-        return fail(QStringLiteral("Oscillator %1 could not be read: each row must hold "
-                                   "four numbers, w0, A0, "
-                                   "gamma and alpha. %2")
-                        .arg(QString::fromStdString(where.substr(4)), ErrorText(e)));
+        return fail(QStringLiteral("The numbers after \"@\" could not be read. %1").arg(ErrorText(e)));
     }
 }
 

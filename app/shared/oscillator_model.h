@@ -63,11 +63,15 @@ ModelView ViewOf(const OscillatorModelValues& model);
 // oscillators in another order (after "Sort osc") are the same model.
 std::vector<float> ModelValues(const ModelView& model);
 
-// Reads a model file into `model`. Returns false with a reason in `error`
-// (the model then holds whatever was read so far and must not be used): the
-// file cannot be opened, it has no "@" item, an item that must be a number is
-// not one, or it holds more than 20 oscillator rows. Blank lines at the end of
-// the file are no rows.
+// Reads a model file into `model`: the four parameters in any line split,
+// then one line of four numbers per oscillator (blank lines are passed over).
+// Returns false with a reason in `error` (the model then holds whatever was
+// read so far and must not be used): the file cannot be opened, it has no "@"
+// item, an item that must be a number is not one, the line of the fourth
+// parameter holds a number more, a line after it does not hold exactly four
+// numbers, or there are more than 20 oscillator rows. A refused line is named
+// by its number and text; a comma between two digits is said to be no
+// decimal point.
 bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* error);
 
 // Stores a complete model in the given variables (rows 1 to model.NumOsc).

@@ -1,6 +1,5 @@
 #include "shared/plot_file.h"
 
-#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -15,6 +14,7 @@
 #include "platform/rounding.h"
 #include "platform/textfile.h"
 #include "shared/plot.h"
+#include "shared/result_file.h"
 #include "widgets/services.h"
 
 namespace kelvara {
@@ -105,7 +105,7 @@ void PaintPrintPage(QPainter& p, double width, double height, const SingleArray&
 QString PlotSaveFilter() { return QStringLiteral("All Files (*.*);;Text Files(*.txt)"); }
 QString PlotSaveSelectedFilter() { return QStringLiteral("Text Files(*.txt)"); }
 
-bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot) {
+bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot, QString* failure) {
     try {
         plot.PlotE0 = spectrum(2);
         plot.PlotDE = spectrum(3);
@@ -121,16 +121,21 @@ bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot) 
             out.close();
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const RuntimeError& e) {
+        if (failure) *failure = QString::fromStdString(PlainReason(e));
+        return false;
+    } catch (const std::exception& e) {
+        if (failure) *failure = QString::fromLocal8Bit(e.what());
         return false;
     }
 }
 
-QString SavePlotThroughDialog(const SingleArray& spectrum, Plot& plot, const QString& folder) {
+QString SavePlotThroughDialog(const SingleArray& spectrum, Plot& plot, const QString& folder, const QString& what) {
     const QString path = services().saveFileName(QString(), folder, PlotSaveFilter(), PlotSaveSelectedFilter());
     if (path.isEmpty()) return {};
-    if (SavePlotFile(path, spectrum, plot)) return path;
-    services().messageBox(QStringLiteral("The file could not be written: ") + QDir::toNativeSeparators(path));
+    QString failure;
+    if (SavePlotFile(path, spectrum, plot, &failure)) return path;
+    services().messageBox(SaveFailureMessage(what, path, failure));
     return {};
 }
 

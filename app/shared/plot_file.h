@@ -26,15 +26,17 @@ QString PlotSaveSelectedFilter();
 // PlotE0 and PlotDE from slots 2 and 3 first. The file is written beside the
 // target and renamed over it at the end, so a failure (a path that cannot be
 // created, a point count beyond the array) leaves any existing file as it was.
-// Returns false on failure, without a message.
-bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot);
+// Returns false on failure, without a message; why, in plain words with the
+// system's own reason, goes to `failure` when given.
+bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot, QString* failure = nullptr);
 
 // Asks for a file name through the file-dialog service (opening in `folder`,
 // e.g. the file browser's folder) and saves the curve there. Returns the path
 // written, or an empty text when the dialog was cancelled or the file could
-// not be written (nothing is written then, and the user is told with the
-// path).
-QString SavePlotThroughDialog(const SingleArray& spectrum, Plot& plot, const QString& folder = QString());
+// not be written (nothing is written then, and the user is told the path, the
+// reason and what to do, naming the curve by `what`).
+QString SavePlotThroughDialog(const SingleArray& spectrum, Plot& plot, const QString& folder = QString(),
+                              const QString& what = QStringLiteral("curve"));
 
 // A path longer than 30 characters shortened to its first 14 characters,
 // "..." and its last 13; shorter paths unchanged.

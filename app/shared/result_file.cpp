@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "platform/crlf.h"
 #include "shared/oscillator_model.h"
 #include "shared/page_controls.h"
 #include "shared/window_surface.h"
@@ -23,6 +24,17 @@ QString RefusedFileNameMessage(const QString& name) {
     return BoxValueError(ErrorCode::BadFileName, QStringLiteral("File name"), name, problem).message();
 }
 
+QString SaveFailureMessage(const QString& what, const QString& path, const QString& reason, const QString& nameBox) {
+    const QString wayOut =
+        nameBox.isEmpty()
+            ? QStringLiteral("Save again into another folder or under another name (choose them in the save dialog).")
+            : QStringLiteral("Save into another folder (choose it in the folder list) or under another name (type it "
+                             "in the box \"%1\").")
+                  .arg(nameBox);
+    return QStringLiteral("The %1 could not be saved in").arg(what) + kCrLf + QDir::toNativeSeparators(path) + kCrLf +
+           kCrLf + reason + kCrLf + kCrLf + wayOut;
+}
+
 namespace {
 // Whether a typed name may be written; otherwise the user is told why.
 bool AcceptFileName(const QString& name) {
@@ -31,10 +43,12 @@ bool AcceptFileName(const QString& name) {
     return false;
 }
 
-// A file that could not be written, named by its folder and the typed name.
-void TellNotWritten(WindowSurface& window, const QString& name) {
-    services().messageBox(QStringLiteral("The file could not be written: ") +
-                          QDir::toNativeSeparators(window.browserFolder() + QStringLiteral("/") + ShortBoxText(name)));
+// A result file that could not be written: its folder and the typed name
+// (a long one shortened), why, and what to do in the page's save frame.
+void TellNotWritten(WindowSurface& window, const QString& name, const std::string& reason) {
+    services().messageBox(SaveFailureMessage(QStringLiteral("result file"),
+                                             window.browserFolder() + QStringLiteral("/") + ShortBoxText(name),
+                                             QString::fromStdString(reason), QStringLiteral("File name")));
 }
 } // namespace
 
@@ -45,10 +59,11 @@ bool SaveResultFile(WindowSurface& window, const QString& name, const SingleArra
     Tools_cls::TextLines text(0, 20);
     for (int i = 0; i < 5; ++i) text(i + 1) = header[static_cast<std::size_t>(i)].toStdString();
     const ModelView model = ProgramModel();
+    std::string failure;
     const bool written = Tools().Save2col_ELF(path.toStdString(), curve, text, 5, model.NumOsc, model.W0, model.A0,
                                               model.Gamma, model.Alfa, model.RefIndex, model.Egap, model.Core_ac,
-                                              model.Core_bc, resultLine.toStdString());
-    if (!written) TellNotWritten(window, name);
+                                              model.Core_bc, resultLine.toStdString(), 0.0f, &failure);
+    if (!written) TellNotWritten(window, name, failure);
     window.refreshBrowser();
     return written;
 }
@@ -66,10 +81,11 @@ bool SaveResultFileFromFirstEnergy(WindowSurface& window, const QString& name, c
     // curve that never held a result (E0 = 0) is written the same way.
     const float lossBeforeFirst = curve(2) == 0.0f ? 0.0f : curve(2) - curve(3);
     const ModelView model = ProgramModel();
+    std::string failure;
     const bool written = Tools().Save2col_ELF(path.toStdString(), curve, text, lines, model.NumOsc, model.W0, model.A0,
                                               model.Gamma, model.Alfa, model.RefIndex, model.Egap, model.Core_ac,
-                                              model.Core_bc, resultLine.toStdString(), lossBeforeFirst);
-    if (!written) TellNotWritten(window, name);
+                                              model.Core_bc, resultLine.toStdString(), lossBeforeFirst, &failure);
+    if (!written) TellNotWritten(window, name, failure);
     window.refreshBrowser();
     return written;
 }

@@ -7,7 +7,8 @@
 // An empty file name, one of blanks only and one that holds a path separator
 // or ".." are refused
 // with a message that names the box "File name"; a file that cannot be
-// written is reported with its path. An existing file is replaced.
+// written is reported with its path, the system's reason and what to do
+// (SaveFailureMessage). An existing file is replaced.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -41,5 +42,15 @@ bool SaveResultFileFromFirstEnergy(WindowSurface& window, const QString& fileNam
 bool IsPlainFileName(const QString& name);
 // The message that refuses a typed file name that is empty, blank or not plain.
 QString RefusedFileNameMessage(const QString& name);
+
+// The message for every save that failed: what was to be saved ("model",
+// "result file", ...), the path, the reason the system gave and what to do:
+// save into another folder or under another name, typed in the box captioned
+// `nameBox`; with no caption, both are chosen in the save dialog. E.g.
+// "The model could not be saved in\n<path>\n\n<reason>\n\nSave into another
+// folder (choose it in the folder list) or under another name (type it in the
+// box \"File name\")."
+QString SaveFailureMessage(const QString& what, const QString& path, const QString& reason,
+                           const QString& nameBox = QString());
 
 } // namespace kelvara

@@ -13,7 +13,9 @@
 // Methods that end quietly on a run-time error (FindMax,
 // AnalyzerTransmission_by_exponent_m, smooth and the two writers) return
 // false in that case and true when they ran to their end, so that a caller
-// can tell a finished result from a partial one.
+// can tell a finished result from a partial one. The writers also tell why,
+// in plain words with the system's own reason, to a caller that passes a
+// text for it.
 #include <cstdint>
 #include <string>
 
@@ -70,8 +72,10 @@ public:
     void Interpolate(float E, float& Yint, const Spectrum& Spectr);
     // Two-column spectrum file: quoted header lines text(1..n_text_lines), a
     // quoted "@", then one "energy,value" row per point. Returns false when
-    // the file could not be written; an existing file is then left as it was.
-    bool Save2col(const std::string& File, const Spectrum& Spec, const TextLines& text, int16_t n_text_lines);
+    // the file could not be written (why in `failure`, when given); an
+    // existing file is then left as it was.
+    bool Save2col(const std::string& File, const Spectrum& Spec, const TextLines& text, int16_t n_text_lines,
+                  std::string* failure = nullptr);
     // Result file: header lines, the oscillator model, the result line, the
     // column notes, "@", the row 0, 0 and the rows T = dE, 2 dE, ... . Returns
     // false when the file could not be written; an existing file is then left
@@ -82,11 +86,12 @@ public:
                       const std::string& txtIMFP);
     // The same with the rows T = LossBeforeFirst + dE, + 2 dE, ... (successive
     // 32-bit additions): a curve whose first point is not at one step (the
-    // photoemission curves start at their lowest loss).
+    // photoemission curves start at their lowest loss). Why a file could not
+    // be written goes to `failure`, when given.
     bool Save2col_ELF(const std::string& File, const Spectrum& Spec, const TextLines& text, int16_t n_text_lines,
                       int16_t NELFdata, const Spectrum& w0, const Spectrum& A0, const Spectrum& gamma,
                       const Spectrum& alpha, float Refr_Index, float E_gap, float ac, float bc,
-                      const std::string& txtIMFP, float LossBeforeFirst);
+                      const std::string& txtIMFP, float LossBeforeFirst, std::string* failure = nullptr);
 
     // Folder that holds the Utils sub-folder with the coefficient files: the
     // program's folder unless a folder has been set (an empty text restores

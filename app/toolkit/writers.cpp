@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/errors.h"
 #include "platform/textfile.h"
 #include "toolkit/checked_math.h"
 #include "toolkit/tools.h"
@@ -21,15 +22,20 @@ const std::string kAsterisks(54, '*');
 
 // Runs body on a writer for `file`. The writer keeps the lines in a temporary
 // file beside it and puts that in place only when it is complete, so on any
-// failure the temporary file is gone and `file` is left as it was.
-bool writeReplacing(const std::string& file, const std::function<void(TextFileWriter&)>& body) {
-    if (file.empty()) return false;
+// failure the temporary file is gone and `file` is left as it was. Why it
+// failed goes to `failure` when the caller asks for it.
+bool writeReplacing(const std::string& file, std::string* failure, const std::function<void(TextFileWriter&)>& body) {
     try {
+        if (file.empty()) raise(ErrorCode::BadFileName);
         TextFileWriter out(file);
         body(out);
         out.close();
         return true;
-    } catch (const std::exception&) {
+    } catch (const RuntimeError& e) {
+        if (failure) *failure = PlainReason(e);
+        return false;
+    } catch (const std::exception& e) {
+        if (failure) *failure = e.what();
         return false;
     }
 }
@@ -53,8 +59,9 @@ void printLines(TextFileWriter& out, const std::string& text) {
 
 } // namespace
 
-bool Tools_cls::Save2col(const std::string& File, const Spectrum& Spec, const TextLines& text, int16_t n_text_lines) {
-    return writeReplacing(File, [&](TextFileWriter& out) {
+bool Tools_cls::Save2col(const std::string& File, const Spectrum& Spec, const TextLines& text, int16_t n_text_lines,
+                         std::string* failure) {
+    return writeReplacing(File, failure, [&](TextFileWriter& out) {
         for (int i = 1; i <= n_text_lines; ++i) out.writeList({text(i)});
         out.writeList({std::string("@")});
         const int16_t n = Count(Spec);
@@ -76,11 +83,11 @@ bool Tools_cls::Save2col_ELF(const std::string& File, const Spectrum& Spec, cons
                         txtIMFP, 0.0f);
 }
 
-bool Tools_cls::Save2col_ELF(const std::string& File, const Spectrum& Spec, const TextLines& text,
-                             int16_t n_text_lines, int16_t NELFdata, const Spectrum& w0, const Spectrum& A0,
-                             const Spectrum& gamma, const Spectrum& alpha, float Refr_Index, float E_gap, float ac,
-                             float bc, const std::string& txtIMFP, float LossBeforeFirst) {
-    return writeReplacing(File, [&](TextFileWriter& out) {
+bool Tools_cls::Save2col_ELF(const std::string& File, const Spectrum& Spec, const TextLines& text, int16_t n_text_lines,
+                             int16_t NELFdata, const Spectrum& w0, const Spectrum& A0, const Spectrum& gamma,
+                             const Spectrum& alpha, float Refr_Index, float E_gap, float ac, float bc,
+                             const std::string& txtIMFP, float LossBeforeFirst, std::string* failure) {
+    return writeReplacing(File, failure, [&](TextFileWriter& out) {
         for (int i = 1; i <= n_text_lines; ++i) printLines(out, text(i));
         out.printText(kAsterisks);
         out.printText("ELF-data applied in the calculations:");

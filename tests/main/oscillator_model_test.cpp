@@ -130,21 +130,66 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
     EXPECT_FALSE(ReadModelFile(path, m, &error));
     EXPECT_TRUE(error.contains("more than 20")) << error.toStdString();
 
+    // Files as other programs leave them: a byte-order mark, CR LF, tabs,
+    // Windows-1252 comments, numbers such as 1.5E+01, 15. and .5, all four
+    // parameters on one line or after "@" on its line, blank lines.
+    struct Good {
+        QByteArray bytes;
+        int rows;
+        float w0, gamma, lastA0;
+    };
+    const Good good[] = {
+        {"\xEF\xBB\xBF"
+         "Caf\xE9 model, 5 \xB5m\r\n@\r\n0.001,-2\r\n0\r\n999\r\n1.5E+01\t225\t.5\t1\r\n\r\n"
+         "22 40. 8 1\r\n\r\n \t\r\n",
+         2, 15.0f, 0.5f, 40.0f},
+        {"@,0.001,-2\n0\n999\n 10 50 1 1\n", 1, 10.0f, 1.0f, 50.0f},
+        // An item that begins with "@" after a comma ends the comments.
+        {"data follow, @ here\n0.001,-2\n0\n999\n 10 50 1 1\n", 1, 10.0f, 1.0f, 50.0f},
+        {"@\n0.001,-2,0,999\n 10,50,1,1\n", 1, 10.0f, 1.0f, 50.0f},
+    };
+    for (const Good& g : good) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(g.bytes);
+        file.close();
+        ASSERT_TRUE(ReadModelFile(path, m, &error)) << error.toStdString();
+        EXPECT_EQ(m.NumOsc, g.rows);
+        EXPECT_EQ(m.Core_ac, 0.001f);
+        EXPECT_EQ(m.RefIndex, 999.0f);
+        EXPECT_EQ(m.W0(1), g.w0);
+        EXPECT_EQ(m.Gamma(1), g.gamma);
+        EXPECT_EQ(m.A0(g.rows), g.lastA0);
+    }
+
     struct Bad {
         const char* text;
         const char* reason;
     };
     const Bad bad[] = {
         {"no separator line\r\n0,0\r\n", "no line"},
-        {"@\r\n0,0\r\n0\r\n999\r\n 10 abc 1 1\r\n", "Oscillator 1"},
-        {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1\r\n", "Oscillator 1"},
-        {"@\r\n0,x\r\n0\r\n999\r\n", "four numbers after"},
+        // Written with decimal commas: the index line leaves a number over.
+        {"@\r\n0.001,-2\r\n0\r\n12,5\r\n15,2 225 1,5 1\r\n22 40,5 8 1\r\n",
+         "Line 4 holds \"12,5\": \"5\" is left over once the four numbers after \"@\" (ac, bc, energy gap "
+         "and refractive index) are read, but the oscillators start on a line of their own. A comma stands between two "
+         "digits (12,5): the decimal point of a model file is '.' (12.5), a comma separates two numbers."},
+        {"@\r\n0,0\r\n0\r\n999\r\n15,2 225 1,5 1\r\n", "Line 5 holds \"15,2 225 1,5 1\": that is 6 numbers, but "
+                                                       "each oscillator stands on a line of its own with four "
+                                                       "numbers (w0, A0, gamma and alpha). A comma stands between "
+                                                       "two digits (15,2): the decimal point"},
+        {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1 1\r\n\r\n 10 50 1\r\n", "Line 7 holds \"10 50 1\": that is 3 numbers"},
+        {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1 1 7\r\n", "Line 5 holds \"10 50 1 1 7\": that is 5 numbers"},
+        {"@\r\n0,0\r\n0\r\n999\r\n 10 abc 1 1\r\n", "Line 5 holds \"10 abc 1 1\": \"abc\" is not a number"},
+        {"@\r\n0,x\r\n0\r\n999\r\n", "Line 2 holds \"0,x\": \"x\" is not a number, but the four numbers after"},
+        {"@\r\n0,0\r\n", "ends before the four numbers after"},
     };
     for (const Bad& b : bad) {
         WriteText(path, b.text);
         error.clear();
         EXPECT_FALSE(ReadModelFile(path, m, &error)) << b.text;
         EXPECT_TRUE(error.contains(b.reason)) << error.toStdString();
+        EXPECT_EQ(error.contains("decimal point"), QString(b.text).contains("12,5") || QString(b.text).contains("15,2"))
+            << error.toStdString();
         // What is wrong in plain words, not the error's short name.
         for (const ErrorCode code : {ErrorCode::TypeMismatch, ErrorCode::InputPastEnd, ErrorCode::Overflow})
             EXPECT_FALSE(error.contains(QString::fromStdString(RuntimeError::defaultMessage(code))))
@@ -276,7 +321,8 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     Form1& f = *p.form;
     QTemporaryDir dir;
     WriteText(dir.filePath("two.elf"), QString(kHeader) + "0.002,-3\r\n0\r\n999\r\n 10 50 2 1\r\n 20 200 4 1\r\n");
-    WriteText(dir.filePath("bad.elf"), "no separator\r\n");
+    // Written with decimal commas.
+    WriteText(dir.filePath("bad.elf"), QString(kHeader) + "0.001,-2\r\n0\r\n12,5\r\n15,2 225 1,5 1\r\n");
     f.Dir1->setPath(dir.path());
     f.File1->setFileName("two.elf");
 
@@ -304,7 +350,10 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     f.File1->setFileName("bad.elf");
     box->setText("kept");
     EXPECT_FALSE(ReadELFForPage(f, box, nullptr));
-    EXPECT_EQ(p.services->messages.size(), 1);
+    ASSERT_EQ(p.services->messages.size(), 1);
+    EXPECT_TRUE(p.services->messages[0].text.contains("Line 7 holds \"12,5\""))
+        << p.services->messages[0].text.toStdString();
+    EXPECT_TRUE(p.services->messages[0].text.contains("the decimal point of a model file is '.'"));
     EXPECT_EQ(Module1::NumOsc, 2);
     EXPECT_EQ(box->text(), "kept");
     EXPECT_EQ(ModelFilePath(), JoinPath(dir.path(), "two.elf"));

@@ -462,16 +462,35 @@ TEST(ResultFiles, RefusedNamesAndUnwritableFoldersAreReported) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../k.txt"))));
 
-    // A folder that went away after it was chosen.
+    // A folder that went away after it was chosen, and one that takes no new
+    // file (even from root): the path, the system's reason, what to do.
     const QString gone = dir.filePath(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkdir(gone));
-    f.Dir1->setPath(gone);
-    ASSERT_TRUE(QDir(gone).removeRecursively());
-    w.rec->messages.clear();
-    Line(f, "txtSaveFile96")->setText(QStringLiteral("k96.txt"));
-    Click(&f, "cmdSavekvacin96");
-    ASSERT_EQ(w.rec->messages.size(), 1);
-    EXPECT_EQ(w.rec->messages[0].text, QStringLiteral("The file could not be written: ") + gone + QStringLiteral("/k96.txt"));
+    const struct {
+        QString folder;
+        QString reason; // the system's own words follow
+    } unwritable[] = {
+        {gone, QStringLiteral("The folder does not exist.")},
+        {QStringLiteral("/proc"), QStringLiteral("No new file can be made in this folder. The system reports: ")},
+    };
+    for (const auto& u : unwritable) {
+        f.Dir1->setPath(u.folder);
+        if (u.folder == gone) {
+            ASSERT_TRUE(QDir(gone).removeRecursively());
+        }
+        w.rec->messages.clear();
+        Line(f, "txtSaveFile96")->setText(QStringLiteral("k96.txt"));
+        Click(&f, "cmdSavekvacin96");
+        ASSERT_EQ(w.rec->messages.size(), 1);
+        const QString& text = w.rec->messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The result file could not be saved in\r\n") + u.folder +
+                                    QStringLiteral("/k96.txt\r\n\r\n") + u.reason))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".\r\n\r\nSave into another folder (choose it in the folder list) "
+                                                 "or under another name (type it in the box \"File name\").")))
+            << text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/k96.txt")));
     f.Dir1->setPath(dir.path());
 }
 
@@ -621,7 +640,8 @@ TEST(ResultFiles, TheUserTypesTheDescriptionThatHeadsTheFile) {
 }
 
 // "Save the combined spectrum": the dialog opens in the browser's folder, and
-// a file that cannot be written is reported with its path.
+// a file that cannot be written is reported with its path, the reason and
+// what to do.
 TEST(ResultFiles, TheCombinedSpectrumSaveOpensInTheBrowserFolderAndReportsFailures) {
     Model96World& w = World();
     Form1& f = *w.form;
@@ -633,7 +653,10 @@ TEST(ResultFiles, TheCombinedSpectrumSaveOpensInTheBrowserFolderAndReportsFailur
     Click(f.Frame3, "cmdSavePlotLoss");
     EXPECT_EQ(w.rec->lastFolder, dir.path());
     ASSERT_EQ(w.rec->messages.size(), 1);
-    EXPECT_EQ(w.rec->messages[0].text, QStringLiteral("The file could not be written: ") + target);
+    EXPECT_EQ(w.rec->messages[0].text,
+              QStringLiteral("The combined spectrum could not be saved in\r\n") + target +
+                  QStringLiteral("\r\n\r\nThe folder does not exist.\r\n\r\nSave again into another folder or "
+                                 "under another name (choose them in the save dialog)."));
     EXPECT_FALSE(QFile::exists(target));
 
     w.rec->messages.clear();

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,29 +47,30 @@ SingleArray Curve(int n) {
 
 struct Writer {
     const char* name;
-    std::function<bool(const std::string&)> write; // true when written
+    // True when written; otherwise why not, in plain words, in `reason`.
+    std::function<bool(const std::string& path, std::string& reason)> write;
 };
 
 const std::vector<Writer>& Writers() {
     static const SingleArray curve = Curve(400);
     static const std::vector<Writer> writers = {
         {"two-column file",
-         [](const std::string& path) {
+         [](const std::string& path, std::string& reason) {
              Tools_cls::TextLines text(0, 20);
              text(1) = "header";
-             return Tools().Save2col(path, curve, text, 1);
+             return Tools().Save2col(path, curve, text, 1, &reason);
          }},
         {"result file",
-         [](const std::string& path) {
+         [](const std::string& path, std::string& reason) {
              Tools_cls::TextLines text(0, 20);
              for (int i = 1; i <= 5; ++i) text(i) = "line " + std::to_string(i);
              SingleArray osc(0, 20);
              osc(1) = 15.0f;
              return Tools().Save2col_ELF(path, curve, text, 5, 1, osc, osc, osc, osc, 1.0f, 0.0f, 1.0f, 2.0f,
-                                         "IMFP = 10.00");
+                                         "IMFP = 10.00", 0.0f, &reason);
          }},
         {"model file",
-         [](const std::string& path) {
+         [](const std::string& path, std::string& reason) {
              OscillatorModelValues m;
              m.NumOsc = 20;
              for (int i = 1; i <= 20; ++i) m.W0(i) = m.A0(i) = m.Gamma(i) = m.Alfa(i) = static_cast<float>(i);
@@ -75,14 +78,18 @@ const std::vector<Writer>& Writers() {
                  WriteELFDataFile(QString::fromStdString(path),
                                   ModelView{m.W0, m.A0, m.Gamma, m.Alfa, 0, 1, m.NumOsc, 1, 2});
                  return true;
-             } catch (const RuntimeError&) {
+             } catch (const RuntimeError& e) {
+                 reason = PlainReason(e);
                  return false;
              }
          }},
         {"plot file",
-         [](const std::string& path) {
+         [](const std::string& path, std::string& reason) {
              Plot plot;
-             return SavePlotFile(QString::fromStdString(path), curve, plot);
+             QString failure;
+             const bool written = SavePlotFile(QString::fromStdString(path), curve, plot, &failure);
+             reason = failure.toStdString();
+             return written;
          }},
     };
     return writers;
@@ -113,12 +120,19 @@ protected:
         keep_ = dir_ / "keep.txt";
         std::ofstream(keep_, std::ios::binary) << "old contents\r\n";
     }
-    // The writer fails on `target`, the folder `folder` holds the same names
-    // as before and the file `keep_` its old contents.
-    void expectFailure(const Writer& w, const std::string& target, const fs::path& folder) {
+    // The writer fails on `target` and says why (in plain words that hold
+    // `reason`, e.g. the system's own), the folder `folder` holds the same
+    // names as before and the file `keep_` its old contents.
+    void expectFailure(const Writer& w, const std::string& target, const fs::path& folder,
+                       const std::string& reason = std::string()) {
         SCOPED_TRACE(std::string(w.name) + " to " + target);
         const auto before = Listing(folder);
-        EXPECT_FALSE(w.write(target));
+        std::string why;
+        EXPECT_FALSE(w.write(target, why));
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+        for (const ErrorCode code : {ErrorCode::PathFileAccess, ErrorCode::PathNotFound, ErrorCode::BadFileName})
+            EXPECT_EQ(why.find(RuntimeError::defaultMessage(code)), std::string::npos) << why;
+        EXPECT_FALSE(why.empty());
         EXPECT_EQ(Listing(folder), before) << "a file was left behind or removed";
         EXPECT_EQ(Contents(keep_), "old contents\r\n");
     }
@@ -133,7 +147,8 @@ TEST_F(DiskFaultTest, EveryWriterSucceedsOnAnOrdinaryFolderAndReplacesTheFile) {
         SCOPED_TRACE(w.name);
         const fs::path target = dir_ / "out.txt";
         std::ofstream(target) << "x";
-        EXPECT_TRUE(w.write(target.string()));
+        std::string why;
+        EXPECT_TRUE(w.write(target.string(), why));
         EXPECT_GT(fs::file_size(target), 1000u);
         EXPECT_EQ(Listing(dir_), (std::set<std::string>{"keep.txt", "out.txt"}));
     }
@@ -141,7 +156,7 @@ TEST_F(DiskFaultTest, EveryWriterSucceedsOnAnOrdinaryFolderAndReplacesTheFile) {
 
 TEST_F(DiskFaultTest, FullDeviceIsReportedAndStaysADevice) {
     for (const auto& w : Writers()) {
-        expectFailure(w, "/dev/full", "/dev");
+        expectFailure(w, "/dev/full", "/dev", std::string("The system reports: ") + std::strerror(ENOSPC) + ".");
         EXPECT_TRUE(fs::is_character_file("/dev/full")) << w.name;
     }
 }
@@ -155,7 +170,8 @@ TEST_F(DiskFaultTest, DiskFullHalfwayKeepsTheOldFileAndLeavesNoTemporary) {
     rlimit small = old;
     small.rlim_cur = 300;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (const auto& w : Writers()) expectFailure(w, keep_.string(), dir_);
+    for (const auto& w : Writers())
+        expectFailure(w, keep_.string(), dir_, std::string("The system reports: ") + std::strerror(EFBIG) + ".");
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 }
@@ -172,12 +188,13 @@ TEST_F(DiskFaultTest, FolderThatCannotBeWrittenKeepsItsFile) {
     for (const auto& w : Writers()) {
         if (lockedHolds) {
             keep_ = locked / "keep.txt";
-            expectFailure(w, keep_.string(), locked);
+            expectFailure(w, keep_.string(), locked, "The system reports: ");
             keep_ = dir_ / "keep.txt";
         }
-        expectFailure(w, "/proc/version", "/proc");
+        expectFailure(w, "/proc/version", "/proc", "The system reports: ");
         EXPECT_EQ(Contents("/proc/version"), version);
-        expectFailure(w, "/proc/kelvara_new.txt", "/proc");
+        expectFailure(w, "/proc/kelvara_new.txt", "/proc",
+                      "No new file can be made in this folder. The system reports: ");
     }
     fs::permissions(locked, fs::perms::owner_all);
 }
@@ -186,11 +203,11 @@ TEST_F(DiskFaultTest, PathThatIsAFolderOrLiesBelowAFileIsRefused) {
     const fs::path sub = dir_ / "sub";
     fs::create_directory(sub);
     for (const auto& w : Writers()) {
-        expectFailure(w, sub.string(), dir_);
+        expectFailure(w, sub.string(), dir_, "The path names a folder, not a file.");
         EXPECT_TRUE(fs::is_directory(sub));
         EXPECT_TRUE(fs::is_empty(sub));
-        expectFailure(w, (keep_ / "x.txt").string(), dir_);
-        expectFailure(w, "", dir_);
+        expectFailure(w, (keep_ / "x.txt").string(), dir_, "The folder does not exist.");
+        expectFailure(w, "", dir_, "The file name cannot be used.");
     }
 }
 
@@ -209,12 +226,29 @@ TEST_F(DiskFaultTest, PlotSavedThroughTheDialogReportsAFailure) {
     RecordingServices* const r = rec.get();
     auto previous = setServices(std::move(rec));
     Plot plot;
-    for (const QString& target : {QString("/dev/full"), QString::fromStdString(dir_.string())}) {
+    // The path, the reason (the system's own where it gave one) and what to do.
+    const struct {
+        QString target;
+        QString reason;
+    } failures[] = {
+        {QStringLiteral("/dev/full"), QStringLiteral("The data could not be written. The system reports: ") +
+                                          QString::fromLocal8Bit(std::strerror(ENOSPC))},
+        {QString::fromStdString(dir_.string()), QStringLiteral("The path names a folder, not a file.")},
+        {QStringLiteral("/proc/kelvara_new.txt"),
+         QStringLiteral("No new file can be made in this folder. The system reports: ")},
+    };
+    for (const auto& f : failures) {
         r->messages.clear();
-        r->nextFileName = target;
-        EXPECT_TRUE(SavePlotThroughDialog(Curve(10), plot).isEmpty());
+        r->nextFileName = f.target;
+        EXPECT_TRUE(SavePlotThroughDialog(Curve(10), plot, QString(), QStringLiteral("cross section")).isEmpty());
         ASSERT_EQ(r->messages.size(), 1);
-        EXPECT_TRUE(r->messages[0].text.contains(target)) << r->messages[0].text.toStdString();
+        const QString& text = r->messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The cross section could not be saved in\r\n") + f.target +
+                                    QStringLiteral("\r\n\r\n") + f.reason))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".\r\n\r\nSave again into another folder or under another name "
+                                                 "(choose them in the save dialog).")))
+            << text.toStdString();
     }
     r->messages.clear();
     r->nextFileName.clear();  // cancelled: nothing to tell
@@ -239,7 +273,8 @@ TEST_F(DiskFaultTest, ReadersReportAVanishedOrUnreadableFileAndChangeNothing) {
     RecordingServices* const r = rec.get();
     auto previous = setServices(std::move(rec));
     const fs::path model = dir_ / "model.elf";
-    ASSERT_TRUE(Writers()[2].write(model.string()));
+    std::string why;
+    ASSERT_TRUE(Writers()[2].write(model.string(), why));
     const fs::path vanished = dir_ / "vanished.elf";
     fs::copy_file(model, vanished);
     fs::remove(vanished);
@@ -289,7 +324,8 @@ TEST_F(DiskFaultTest, ReplacedFileKeepsItsPermissionsAndAFullLengthNameWorks) {
         SCOPED_TRACE(w.name);
         std::ofstream(target) << "x";
         fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-        EXPECT_TRUE(w.write(target.string()));
+        std::string why;
+        EXPECT_TRUE(w.write(target.string(), why));
         EXPECT_EQ(fs::status(target).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         EXPECT_EQ(Listing(dir_).size(), 2u);
