@@ -274,11 +274,9 @@ ElfPage::SaveOutcome ElfPage::SaveModel(const QString& path, bool tellWriteFailu
         state_.Saved(path);
     } catch (const RuntimeError& e) {
         if (tellWriteFailure) {
-            services().messageBox(
-                QStringLiteral("The model could not be saved in") + kCrLf + path + kCrLf + kCrLf +
-                QString::fromStdString(PlainReason(e)) + kCrLf + kCrLf +
-                QStringLiteral("Save into another folder (choose it in the folder list) or under another "
-                               "name (type it in the box \"File name\")."));
+            services().messageBox(SaveFailureMessage(QStringLiteral("model"), path,
+                                                     QString::fromStdString(PlainReason(e)),
+                                                     QStringLiteral("File name")));
         }
         return SaveOutcome::NotWritten;
     }
