@@ -27,7 +27,6 @@ QString Model96Page::CurveTitle() {
                           "angle, eqs. (21)-(25)");
 }
 
-QString Model96Page::FailureMessage() { return CalculationFailedMessage(); }
 
 Model96Page::Model96Page(Form1& form) : CalcPage(form, &form, form.page(3), QStringLiteral("Model96Page")) {
     Frame* page = form.page(3);
@@ -180,7 +179,6 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         const float paths[3] = {IMFPc, IMFPv, IMFPeff};
         for (int k = 0; k < 3; ++k)
             RequirePhysical(QString::fromLatin1(kLibraryPathLabels[k]), paths[k], General(paths[k]));
-        return true;
     };
     r.curves = {&M::Kvi, &M::Kvo, &M::Kmi, &M::Kmo, &M::Keff};
     r.mainCurve = 4;
@@ -196,7 +194,6 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         txt_IMFPeff[9]->setText(General(IMFPeff));
         frameShowModel96->show();
     };
-    r.onFailure = MessageOnFailure(FailureMessage());
     Run(r);
 }
 

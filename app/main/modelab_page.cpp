@@ -26,7 +26,6 @@ QString ModelABPage::ModelBTitle() {
                           "eq. (15)");
 }
 
-QString ModelABPage::FailureMessage() { return Model96Page::FailureMessage(); }
 
 ModelABPage::ModelABPage(Form1& form) : CalcPage(form, &form, form.page(0), QStringLiteral("ModelABPage")) {
     Frame* page = form.page(0);
@@ -113,7 +112,6 @@ void ModelABPage::cmdCalcKeffModelAB_Click() {
                    {QStringLiteral("Area of K_ModelA_in = "), 2},
                    {QStringLiteral("Area of K_ModelA_out = "), 3}};
     r.showResults = [this] { frameShowModelAB->show(); };
-    r.onFailure = MessageOnFailure(FailureMessage());
     Run(r);
 }
 

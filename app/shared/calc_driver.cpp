@@ -20,9 +20,6 @@ namespace kelvara {
 
 namespace {
 
-
-[[noreturn]] void NotFinite() { raise(ErrorCode::Overflow, "The result is not a finite number"); }
-
 // The message for a value of the grid or the primary energy that the
 // calculation cannot use, naming its box and the text it holds.
 QString OutOfRange(const BoxReadLog& log, const QString& box, float value, const QString& problem) {
@@ -80,10 +77,6 @@ bool TooManyGridPoints(float Emax, float Estep, const std::function<int()>& poin
 }
 
 QString NoModelMessage() { return QStringLiteral("You must first read ELF data file"); }
-
-QString CalculationFailedMessage() {
-    return QStringLiteral("The calculation could not be completed: check the parameters and the ELF data");
-}
 
 QString LibraryNotCalledMessage(const QString& reason) {
     return QStringLiteral("The calculation library could not be called: ") + reason;
@@ -220,10 +213,11 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         r.readBoxes();
         const float Estep = Module1::Estep;
         const float Emax = Module1::Emax;
-        // A zero or negative step, a negative maximum, a primary energy that
-        // is not positive or losses that reach it are refused before anything
-        // is touched, naming the box (a negative count would pass the limit, a
-        // zero step divide by zero, and the core path needs ln Ep).
+        // A zero or negative step, a negative maximum, a primary energy out of
+        // the range the libraries compute right or losses that reach it are
+        // refused before anything is touched, naming the box (a negative count
+        // would pass the limit, a zero step divide by zero, and the core path
+        // needs ln Ep).
         const auto refuse = [&boxes](const char* box, float value, const QString& problem) {
             services().messageBox(OutOfRange(boxes, QString::fromLatin1(box), value, problem));
             return CalcOutcome::InvalidGrid;
@@ -233,7 +227,8 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         // The core mean free path needs the primary energy.
         if (!r.primaryEnergy) raise(ErrorCode::InvalidCall, "The page gives no primary energy");
         const float Ep = r.primaryEnergy();
-        if (!(Ep > 0.0f)) return refuse("Ep", Ep, QStringLiteral("the energy must be greater than 0."));
+        if (!(Ep > 0.0f && Ep <= kHighestPrimaryEnergy))
+            return refuse("Ep", Ep, RangeProblem(0.0f, kHighestPrimaryEnergy, false, true, QStringLiteral("eV")));
         if (!(Emax < Ep)) return refuse("Emax", Emax, QStringLiteral("every energy loss must be below Ep."));
         if (TooManyGridPoints(Emax, Estep, r.pointCount)) {
             const BoxReading* reading = boxes.find(QStringLiteral("Emax"));
@@ -293,7 +288,7 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         const QString result = MeanFreePathText(paths, r.totalLabel, r.unit, r.resultStartsWithLineBreak);
         for (const PathLine& line : PathLines(paths, r.totalLabel))
             RequirePhysical(line.label, line.value, PathValueText(line.value, r.unit));
-        if (r.afterCall && !r.afterCall()) NotFinite();
+        if (r.afterCall) r.afterCall();
 
         r.plotCurve(*r.curves.at(main));
         Module1::ResultText = result;
@@ -317,9 +312,10 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         services().messageBox(e.message());
         return CalcOutcome::Failed;
     } catch (...) {
+        // Not a failure the run can explain: the curves get back what they
+        // held, and the error goes on, with its text, to the handler's guard.
         restore();
-        if (r.onFailure) r.onFailure();
-        return CalcOutcome::Failed;
+        throw;
     }
 }
 

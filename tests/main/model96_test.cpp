@@ -166,9 +166,10 @@ TEST(Model96Page, DefaultsWithAModelGiveTheLibraryCurvesTheirMeanFreePathsAndAre
     EXPECT_EQ(w.form->Text2->text(), QStringLiteral("Keff Model 96"));
     EXPECT_EQ(w.form->txtAreas->text(), areas);
 
-    // The IMFP panel shows ac and bc of the model.
+    // The IMFP panel shows ac and bc of the model of the run.
     SetExampleModel();
     Module1::Core_ac = 0.25f;
+    Calculate(w);
     p.cmdShowIMFP_eff->click();
     EXPECT_FALSE(p.frameshowIMFP[0]->isHidden());
     EXPECT_EQ(p.txt_IMFPeff[5]->text(), QStringLiteral("0.25"));
@@ -277,7 +278,7 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
          QStringLiteral("The box \"Estep\" holds \"0\": the step must be greater than 0.")},
         {{"0", "0.5", "50", "20", "0", "0"},
          Model::Example,
-         QStringLiteral("The box \"Ep\" holds \"0\": the energy must be greater than 0.")},
+         QStringLiteral("The box \"Ep\" holds \"0\": the value must be greater than 0 eV and at most 100000 eV.")},
         {{"1000", "0.5", "50", "0", "0", "0"},
          Model::Example,
          QStringLiteral("The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5.")},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_lines.h"
+#include "write_text.h"
 #include "offscreen_screen.h"
 #include "photoemission/formxps.h"
 #include "photoemission/photoemission_page.h"
@@ -564,11 +565,11 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
         {3, "0", "The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5."},
         // Far above 100 keV the integration over k no longer resolves the
         // losses: Ep = 1E30 showed a total mean free path of 0.00 Å.
-        {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 and at most 100000 eV."},
-        {4, "90", "The box \"theta\" holds \"90\": the value must be at least 0 and less than 90 degrees."},
-        {4, "-5", "The box \"theta\" holds \"-5\""},
+        {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 eV and at most 100000 eV."},
+        {4, "90", "The box \"θ\" holds \"90\": the value must be at least 0 degrees and less than 90 degrees."},
+        {4, "-5", "The box \"θ\" holds \"-5\""},
         {5, "", "The box \"q-hole\" is empty: a number is needed."},
-        {5, "-1", "The box \"q-hole\" holds \"-1\": the charge of the core hole must not be negative."},
+        {5, "-1", "The box \"q-hole\" holds \"-1\": the value must be at least 0."},
         {7, "0", "The box \"n_integr\" holds \"0\": the value must be a whole number from 1 to 5000."},
         {7, "5001", "The box \"n_integr\" holds \"5001\""},
         {7, "40000", "The box \"n_integr\" holds \"40000\": this is not a whole number from 1 to 5000."},
@@ -680,6 +681,110 @@ TEST(PhotoemissionWindow, ARunShowsTheTitleWithTheMeanFreePathsWhereverTheModelW
     ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     EXPECT_FALSE(w.xps->Text2_xps->isHidden());
     EXPECT_TRUE(w.xps->Text2_xps->text().contains(QStringLiteral("Total IMFP")));
+}
+
+// What the window shows of a run belongs to the model in memory: once the
+// model is another (read in either window, or changed in the oscillator
+// table), the window is shown without the run's curve, title and areas, as
+// after a refused run, and its buttons say why they use nothing. The same
+// oscillators in another order are the same model. A read that gives no model
+// to draw leaves nothing on show either.
+TEST(PhotoemissionWindow, TheRunOnShowIsOneOfTheModelInMemory) {
+    World& w = TheWindow();
+    QTemporaryDir dir;
+    // The semiconductor model with its rows in reverse order; a model whose
+    // width 0 the table marks unusable.
+    QString sorted = QStringLiteral("reversed rows\r\n@\r\n0.001,-2\r\n1.1\r\n3.4\r\n");
+    for (const char* row : {" 25 37.497 10 0.3", " 16.7 210.144 3.6 1", " 11 9.68 4 0.1", " 5 0.5 1.5 0.05"})
+        sorted += QString::fromLatin1(row) + QStringLiteral("\r\n");
+    kelvara::testing::WriteText(dir.filePath(QStringLiteral("reversed.elf")), sorted);
+    kelvara::testing::WriteText(dir.filePath(QStringLiteral("bad.elf")), QStringLiteral("no separator\r\n"));
+    kelvara::testing::WriteText(dir.filePath(QStringLiteral("unusable.elf")),
+              QStringLiteral("@\r\n0.001,-2\r\n0\r\n999\r\n 15 225 0 1\r\n"));
+    for (const char* name : kModels)
+        QFile::copy(QStringLiteral(KELVARA_SOURCE_DIR "/examples/") + QString::fromLatin1(name),
+                    dir.filePath(QString::fromLatin1(name)));
+    const QString changed = QStringLiteral("the oscillator model has changed since this page's calculation");
+    const QString kElf = QStringLiteral("ELF function:  Im(-1/epsilon)");
+    enum class Where { MainWindow, Table, ThisWindow };
+    const struct {
+        const char* what;
+        Where where;
+        const char* file;  // the model read (none: A0 of row 1 set to 200 in the table)
+        bool onShow;       // the run's curve, title and areas still on show
+        bool usable;       // the show and save buttons still use the run
+        QString title;     // the title box when the run is not on show (empty: hidden)
+    } cases[] = {
+        {"another model read in the main window", Where::MainWindow, "oxide_sio2_like.elf", false, false, {}},
+        {"the same model read again in the main window", Where::MainWindow, "semiconductor_si_like.elf", true,
+         true, {}},
+        {"the same oscillators in another order", Where::MainWindow, "reversed.elf", true, true, {}},
+        {"A0 changed in the oscillator table", Where::Table, nullptr, false, false, {}},
+        {"another model read in this window", Where::ThisWindow, "oxide_sio2_like.elf", false, false, kElf},
+        {"an unusable model read in this window", Where::ThisWindow, "unusable.elf", false, false, {}},
+        {"a file that cannot be read in this window", Where::ThisWindow, "bad.elf", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.main->option(5)->click();
+        w.xps->Dir2->setPath(dir.path());
+        w.xps->File2->setFileName(QStringLiteral("semiconductor_si_like.elf"));
+        w.xps->cmdReadELF_XPS->click();
+        SetBoxes(w, Defaults());
+        Calculate(w);
+        ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+        const QString title = w.xps->Text2_xps->text();
+        const QString areas = w.xps->txt_XPS_Areas->text();
+        ASSERT_TRUE(title.contains(QStringLiteral("Total IMFP")));
+        if (c.where == Where::ThisWindow) {
+            w.xps->File2->setFileName(QString::fromLatin1(c.file));
+            w.xps->cmdReadELF_XPS->click();
+        } else {
+            w.xps->cmdMainMenu->click();
+            if (c.where == Where::Table) {
+                w.main->option(6)->click();
+                w.main->findChild<QLineEdit*>(QStringLiteral("txtA0_1"))->setText(QStringLiteral("200"));
+                w.main->findChild<QPushButton*>(QStringLiteral("cmdCancelELF_0"))->click();
+            } else {
+                w.main->Dir1->setPath(dir.path());
+                w.main->File1->setFileName(QString::fromLatin1(c.file));
+                w.main->findChild<QPushButton*>(QStringLiteral("cmdELFfile96"))->click();
+            }
+            w.main->option(5)->click();
+        }
+        w.rec->messages.clear();
+        if (c.onShow) {
+            EXPECT_EQ(w.xps->Text2_xps->text(), title);
+            EXPECT_FALSE(w.xps->Text2_xps->isHidden());
+            EXPECT_EQ(w.xps->txt_XPS_Areas->text(), areas);
+            EXPECT_FALSE(Blank(w.xps->picPlot_xps->image()));
+        } else {
+            EXPECT_EQ(w.xps->Text2_xps->text(), c.title);
+            EXPECT_EQ(w.xps->Text2_xps->isHidden(), c.title.isEmpty());
+            EXPECT_EQ(w.xps->txt_XPS_Areas->text(), QString());
+            EXPECT_TRUE(w.xps->txt_XPS_Areas->isHidden());
+            // The loss function of a model read here, else nothing.
+            EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+        }
+        // The buttons: the run's curve, or why not.
+        w.xps->Dir2->setPath(dir.path());
+        w.page->txtSaveFile97->setText(QStringLiteral("k.dat"));
+        w.page->saveButtons[0]->click();
+        w.page->cmdKeff->click();
+        if (c.usable) {
+            EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+            EXPECT_EQ(w.xps->Plot_xps().PlotN, 100);
+        } else {
+            ASSERT_EQ(w.rec->messages.size(), 2);
+            EXPECT_TRUE(w.rec->messages[0].text.startsWith(QStringLiteral("Nothing was written: ") + changed));
+            EXPECT_EQ(w.rec->messages[1].text,
+                      QStringLiteral("Nothing is shown: ") + changed + QStringLiteral(". Calculate again on this page."));
+            EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+        }
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("k.dat"))), c.usable);
+        QFile::remove(dir.filePath(QStringLiteral("k.dat")));
+        w.xps->cmdMainMenu->click();
+    }
 }
 
 TEST(PhotoemissionWindow, TheCurvesHoldTheLibrarysCountFromEmin) {
