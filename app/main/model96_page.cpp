@@ -166,6 +166,7 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         Theta2 = BoxAngle(txtpar96Val[5]);
     };
     r.primaryEnergy = [&] { return Ep; };
+    r.depthBox = QStringLiteral("X0");
     r.libraryCount = [] { return TruncatedPointCount(M::Emax, M::Estep); };
     r.callLibrary = [&] {
         M::orvane(&Ep, &M::Estep, &M::Emax, &X0, &Theta1, &Theta2, M::Kvi.element1(), M::Kvo.element1(),

@@ -97,6 +97,7 @@ void ModelABPage::cmdCalcKeffModelAB_Click() {
         X0 = BoxLength(txtparABVal[3]);
     };
     r.primaryEnergy = [&] { return Ep; };
+    r.depthBox = QStringLiteral("a");
     r.libraryCount = [] { return TruncatedPointCount(M::Emax, M::Estep); };
     r.callLibrary = [&] {
         M::senvik(&Ep, &M::Estep, &M::Emax, &X0, M::KModelA.element1(), M::KModelB.element1(), &M::Egap,

@@ -220,6 +220,7 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
                                 QStringLiteral("the value must be a whole number from 1 to 5000."));
     };
     r.primaryEnergy = [&] { return Ep; };
+    r.depthBox = QStringLiteral("X0");
     r.pointCount = [] { return GridPointCount(M::Emin, M::Estep, M::Emax); };
     r.firstEnergy = [] { return M::Emin; };
     r.sums = SumPrecision::Single;

@@ -42,6 +42,19 @@ QString BelowGapProblem(float lastLoss, float gap) {
            QStringLiteral(" eV: the maximum must lie above the gap.");
 }
 
+// Why a depth is refused at which the total mean free path (`shown`, its
+// value `path`) shows as zero: the depth to type instead. Near zero depth
+// the paths grow in proportion to it; the depth that gives a path of 0.015 Å
+// is rounded up to one significant digit.
+QString DepthTooSmallProblem(const QString& shown, float depth, double path) {
+    const double wanted = static_cast<double>(depth) * 0.015 / path;
+    const double unit = std::pow(10.0, std::floor(std::log10(wanted)));
+    const auto least = static_cast<float>(std::ceil(wanted / unit - 1e-9) * unit);
+    return QStringLiteral("at this depth the total mean free path shows as ") + shown +
+           QStringLiteral(", which is no result: type a depth of at least ") + QString::fromStdString(GeneralText(least)) +
+           QStringLiteral(" \u00C5.");
+}
+
 // The writer of each result array, and the number of the last run that ended
 // Done.
 std::map<const SingleArray*, CurveWriter>& Writers() {
@@ -286,6 +299,14 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         }
         const MeanFreePaths paths = ComputeMeanFreePaths(areas.at(main), Ep, Module1::Core_ac, Module1::Core_bc);
         const QString result = MeanFreePathText(paths, r.totalLabel, r.unit, r.resultStartsWithLineBreak);
+        // Paths that vanish with the depth: the depth box is told what to
+        // type (the total path is the shortest of the three).
+        if (const QString total = PathValueText(paths.total, r.unit);
+            !r.depthBox.isEmpty() && std::isfinite(paths.total) && paths.total > 0.0 && ShowsZero(total)) {
+            if (const BoxReading* depth = boxes.find(r.depthBox))
+                throw BoxValueError(ErrorCode::Overflow, depth->box, depth->text,
+                                    DepthTooSmallProblem(total, depth->value, paths.total));
+        }
         for (const PathLine& line : PathLines(paths, r.totalLabel))
             RequirePhysical(line.label, line.value, PathValueText(line.value, r.unit));
         if (r.afterCall) r.afterCall();

@@ -123,6 +123,10 @@ struct CalcRecipe {
     // usable (RequirePhysical): the run then ends on the failure path. Show
     // what it keeps in showResults.
     std::function<void()> afterCall;
+    // The caption of the page's depth box, where the mean free paths shrink
+    // with the depth (none: no such box): a depth at which the total path
+    // would show as 0.00 Å is refused naming the box and the depth to type.
+    QString depthBox;
     // The result arrays, in the order they are rewritten.
     std::vector<SpectrumArray*> curves;
     // The curve that is plotted and gives the mean free paths.

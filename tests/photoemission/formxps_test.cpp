@@ -563,6 +563,9 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
         {6, "0.5", "The box \"Emax\" holds \"0.5\": the grid must hold at least two losses"}, // Emin = Emax
         {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below Ep."},
         {3, "0", "The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5."},
+        // A depth at which the mean free paths show as 0.00 Å: the depth to type instead.
+        {3, "0.001", "The box \"X0\" holds \"0.001\": at this depth the total mean free path shows as 0.00\u00C5, "
+                     "which is no result: type a depth of at least 0.005 \u00C5."},
         // Far above 100 keV the integration over k no longer resolves the
         // losses: Ep = 1E30 showed a total mean free path of 0.00 Å.
         {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 eV and at most 100000 eV."},
@@ -607,8 +610,6 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     } unphysical[] = {
         {0, gap, "1000", "50", "1", "10", "Core electr. contrib. IMFPc is not a finite number"}, // ac = 0
         {ac, gap, "5", "4", "1", "10", "Core electr. contrib. IMFPc = -12"}, // ln Ep + bc < 0 (bc = -2)
-        // A mean free path too short for its format is no result either.
-        {ac, gap, "1000", "50", "1", "0.001", "Total IMFP = 0.00\u00C5 is not physical"},
     };
     for (const auto& c : unphysical) {
         SCOPED_TRACE(c.message);
@@ -667,6 +668,11 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     // A good run shows its title and areas again.
     EXPECT_FALSE(w.xps->Text2_xps->isHidden());
     EXPECT_FALSE(w.xps->txt_XPS_Areas->isHidden());
+    // The depth the message proposes gives a result.
+    SetBoxes(w, {"1000", "0.5", "0.5", "0.005", "0", "1", "50", "250"});
+    Calculate(w);
+    EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+    EXPECT_TRUE(Module1::ResultText.contains(QStringLiteral("Total IMFP = 0.02\u00C5")));
 }
 
 // A model read in the main window: the run shows its mean free paths all the same.
