@@ -527,6 +527,9 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
         // model message stays for a missing model.
         const QString maxBox = QStringLiteral("The box \"") + BoxCaption(page.max) + QStringLiteral("\" holds ");
         const QString stepBox = QStringLiteral("The box \"") + BoxCaption(page.step) + QStringLiteral("\" holds ");
+        const QString epRange = QStringLiteral("The box \"") + BoxCaption(page.Ep) +
+                                QStringLiteral("\" holds \"%1\": the value must be greater than 0 eV and at most "
+                                               "100000 eV.");
         const QString noPoint = QStringLiteral(": the grid must hold at least two losses: the maximum must be at least "
                                                "the second loss, 0.4 eV.");
         const struct {
@@ -542,6 +545,9 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
             {"1000", "0.2", "0.2", maxBox + QStringLiteral("\"0.2\"") + noPoint}, // one point: nothing to plot
             {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep.")},
             {"5", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep.")},
+            // Above the highest energy the libraries compute right (one range for every page).
+            {"1E10", "0.5", "50", epRange.arg(QStringLiteral("1E10"))},
+            {"100000.1", "0.5", "50", epRange.arg(QStringLiteral("100000.1"))},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.message.toStdString());

@@ -279,6 +279,14 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
         {{"0", "0.5", "50", "20", "0", "0"},
          Model::Example,
          QStringLiteral("The box \"Ep\" holds \"0\": the value must be greater than 0 eV and at most 100000 eV.")},
+        // Above it the library's paths grow without bound (Ep = 1e10 showed
+        // 2069215.93 Å), then are no numbers (1e15, 1e20).
+        {{"1e10", "0.5", "50", "20", "0", "0"},
+         Model::Example,
+         QStringLiteral("The box \"Ep\" holds \"1e10\": the value must be greater than 0 eV and at most 100000 eV.")},
+        {{"1e20", "0.5", "50", "20", "0", "0"},
+         Model::Example,
+         QStringLiteral("The box \"Ep\" holds \"1e20\": the value must be greater than 0 eV and at most 100000 eV.")},
         {{"1000", "0.5", "50", "0", "0", "0"},
          Model::Example,
          QStringLiteral("The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5.")},
