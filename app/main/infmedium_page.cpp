@@ -16,7 +16,6 @@ QString InfiniteMediumPage::CurveTitle() {
     return QStringLiteral("Cross section K(T) [eV^-1 \u00C5^-1] as a function of energy loss T [eV]");
 }
 
-
 InfiniteMediumPage::InfiniteMediumPage(Form1& form)
     : CalcPage(form, &form, form.page(1), QStringLiteral("InfiniteMediumPage")) {
     Frame* page = form.page(1);

@@ -27,7 +27,6 @@ QString Model96Page::CurveTitle() {
                           "angle, eqs. (21)-(25)");
 }
 
-
 Model96Page::Model96Page(Form1& form) : CalcPage(form, &form, form.page(3), QStringLiteral("Model96Page")) {
     Frame* page = form.page(3);
 

@@ -26,7 +26,6 @@ QString ModelABPage::ModelBTitle() {
                           "eq. (15)");
 }
 
-
 ModelABPage::ModelABPage(Form1& form) : CalcPage(form, &form, form.page(0), QStringLiteral("ModelABPage")) {
     Frame* page = form.page(0);
     const auto values = MakeParameterFrame(page, QStringLiteral("frameSetparModelAB92"), QStringLiteral("Parameters"),

@@ -51,8 +51,8 @@ QString DepthTooSmallProblem(const QString& shown, float depth, double path) {
     const double unit = std::pow(10.0, std::floor(std::log10(wanted)));
     const auto least = static_cast<float>(std::ceil(wanted / unit - 1e-9) * unit);
     return QStringLiteral("at this depth the total mean free path shows as ") + shown +
-           QStringLiteral(", which is no result: type a depth of at least ") + QString::fromStdString(GeneralText(least)) +
-           QStringLiteral(" \u00C5.");
+           QStringLiteral(", which is no result: type a depth of at least ") +
+           QString::fromStdString(GeneralText(least)) + QStringLiteral(" \u00C5.");
 }
 
 // The writer of each result array, and the number of the last run that ended

@@ -46,19 +46,20 @@ std::uint64_t RunRecord::run() const { return state_ == State::Ready ? run_ : 0;
 QString RunRecord::Refusal(ResultUse use, bool allowBeforeFirstRun) const {
     const bool save = use == ResultUse::Save;
     switch (state_) {
-    case State::Ready: return QString();
-    case State::None:
-        if (allowBeforeFirstRun) return QString();
-        return save ? QStringLiteral("there is no result to save yet. Calculate first, then save.")
-                    : QStringLiteral("there is no result to show yet. Calculate first.");
-    case State::Failed:
-        return save ? QStringLiteral("the last calculation of this page gave no result. Calculate again, then save.")
-                    : QStringLiteral("the last calculation of this page gave no result. Calculate again.");
-    case State::OtherModel:
-        return save ? QStringLiteral("the oscillator model has changed since this page's calculation, and the file "
-                                     "would name and list the new one. Calculate again on this page, then save.")
-                    : QStringLiteral("the oscillator model has changed since this page's calculation. Calculate "
-                                     "again on this page.");
+        case State::Ready: return QString();
+        case State::None:
+            if (allowBeforeFirstRun) return QString();
+            return save ? QStringLiteral("there is no result to save yet. Calculate first, then save.")
+                        : QStringLiteral("there is no result to show yet. Calculate first.");
+        case State::Failed:
+            return save
+                       ? QStringLiteral("the last calculation of this page gave no result. Calculate again, then save.")
+                       : QStringLiteral("the last calculation of this page gave no result. Calculate again.");
+        case State::OtherModel:
+            return save ? QStringLiteral("the oscillator model has changed since this page's calculation, and the file "
+                                         "would name and list the new one. Calculate again on this page, then save.")
+                        : QStringLiteral("the oscillator model has changed since this page's calculation. Calculate "
+                                         "again on this page.");
     }
     return QString();
 }

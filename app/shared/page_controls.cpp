@@ -50,11 +50,10 @@ ModelFileControls MakeModelFileControls(WindowSurface& window, QWidget* page, co
     // (its top at 4 % of the screen height) leaves the box readable.
     box->setGeometry(176, 18, 200, 22);
     auto* button = MakeButton(page, buttonName, QStringLiteral("Read ELF file"), 176, 54, 98);
-    connectGuarded(button, &QPushButton::clicked, page,
-                   [&window, box, frameToHide, afterRead](bool) {
-                       ReadELFForPage(window, box, frameToHide);
-                       if (afterRead) afterRead();
-                   });
+    connectGuarded(button, &QPushButton::clicked, page, [&window, box, frameToHide, afterRead](bool) {
+        ReadELFForPage(window, box, frameToHide);
+        if (afterRead) afterRead();
+    });
     ShowModelSourceWhenShown(page, box);
     return {box, button};
 }

@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "main/infmedium_page.h"
-#include "photoemission/formxps.h"
 #include "main/modelab_page.h"
 #include "main/thinfilm_page.h"
 #include "model96_support.h"
+#include "photoemission/formxps.h"
 #include "platform/numbers.h"
 #include "shared/calc_driver.h"
 #include "shared/page_controls.h"
@@ -669,14 +669,12 @@ TEST(CalcPages, APageShowsNothingOfARunOfAnotherModel) {
         const char *read, *calc, *back;
         QPushButton* show;
         const char *save, *nameBox;
-    } pages[] = {{4, "cmdELFfile96", "cmdCalcKeffModel96", "Command11", w.page->cmdKvi, "cmdSavekvacin96",
-                  "txtSaveFile96"},
-                 {2, "cmdELFfile92", "cmdCalcKeffModelAB", "Command12", p.ab.cmdKModelA, "cmdSaveKModelA",
-                  "txtoutfile"},
-                 {3, "cmdReadELFModelAB92", "cmdCalcKeffthinfilm", "Command10", p.tf.cmdShowKsurf, "cmdSaveKsurf",
-                  "txtfilenametf"},
-                 {1, "cmdReadELFInf", "cmdCalcKInfFilm", "Command6", nullptr, "cmdSaveCrossSection",
-                  "txtFileNameCrossSection"}};
+    } pages[] = {
+        {4, "cmdELFfile96", "cmdCalcKeffModel96", "Command11", w.page->cmdKvi, "cmdSavekvacin96", "txtSaveFile96"},
+        {2, "cmdELFfile92", "cmdCalcKeffModelAB", "Command12", p.ab.cmdKModelA, "cmdSaveKModelA", "txtoutfile"},
+        {3, "cmdReadELFModelAB92", "cmdCalcKeffthinfilm", "Command10", p.tf.cmdShowKsurf, "cmdSaveKsurf",
+         "txtfilenametf"},
+        {1, "cmdReadELFInf", "cmdCalcKInfFilm", "Command6", nullptr, "cmdSaveCrossSection", "txtFileNameCrossSection"}};
     for (const bool readOnThePage : {false, true}) {
         for (const auto& page : pages) {
             SCOPED_TRACE(std::string(page.calc) + (readOnThePage ? " read on the page" : " read elsewhere"));
@@ -712,8 +710,8 @@ TEST(CalcPages, APageShowsNothingOfARunOfAnotherModel) {
             ASSERT_EQ(w.rec->messages.size(), 1);
             EXPECT_TRUE(w.rec->messages[0].text.startsWith(QStringLiteral("Nothing was written: ") + changed));
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("k.txt"))));
-            const QString noShow = QStringLiteral("Nothing is shown: ") + changed +
-                                   QStringLiteral(". Calculate again on this page.");
+            const QString noShow =
+                QStringLiteral("Nothing is shown: ") + changed + QStringLiteral(". Calculate again on this page.");
             for (QPushButton* show : {page.show, page.option == 4 ? w.page->cmdShowIMFP_eff : nullptr}) {
                 if (!show) continue;
                 Press(w, show);

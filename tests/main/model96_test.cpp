@@ -305,7 +305,8 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
         {{"1000", "0.5", "50", "20", "-10", "0"},
          Model::Example,
          QStringLiteral("The box \"\u03B81\" holds \"-10\"") + angles},
-        {{"1000", "0.0001", "50", "20", "0", "0"}, Model::Example,
+        {{"1000", "0.0001", "50", "20", "0", "0"},
+         Model::Example,
          TooManyPointsMessage(QStringLiteral("Emax"), QStringLiteral("50"))},
         // Fewer than two losses on the library's grid, and losses that reach Ep.
         {{"1000", "0.5", "0.2", "20", "0", "0"},

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "file_lines.h"
-#include "write_text.h"
 #include "offscreen_screen.h"
 #include "photoemission/formxps.h"
 #include "photoemission/photoemission_page.h"
-#include "platform/numbers.h"
 #include "pinned_result_file.h"
+#include "platform/numbers.h"
 #include "program_fixture.h"
 #include "shared/oscillator_model.h"
 #include "shared/plot.h"
@@ -26,6 +25,7 @@
 #include "state/binder.h"
 #include "widgets/picturebox.h"
 #include "widgets/twips.h"
+#include "write_text.h"
 
 using namespace kelvara;
 using namespace kelvara::testsupport;
@@ -564,8 +564,9 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
         {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below Ep."},
         {3, "0", "The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5."},
         // A depth at which the mean free paths show as 0.00 Å: the depth to type instead.
-        {3, "0.001", "The box \"X0\" holds \"0.001\": at this depth the total mean free path shows as 0.00\u00C5, "
-                     "which is no result: type a depth of at least 0.005 \u00C5."},
+        {3, "0.001",
+         "The box \"X0\" holds \"0.001\": at this depth the total mean free path shows as 0.00\u00C5, "
+         "which is no result: type a depth of at least 0.005 \u00C5."},
         // Far above 100 keV the integration over k no longer resolves the
         // losses: Ep = 1E30 showed a total mean free path of 0.00 Å.
         {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 eV and at most 100000 eV."},
@@ -706,7 +707,7 @@ TEST(PhotoemissionWindow, TheRunOnShowIsOneOfTheModelInMemory) {
     kelvara::testing::WriteText(dir.filePath(QStringLiteral("reversed.elf")), sorted);
     kelvara::testing::WriteText(dir.filePath(QStringLiteral("bad.elf")), QStringLiteral("no separator\r\n"));
     kelvara::testing::WriteText(dir.filePath(QStringLiteral("unusable.elf")),
-              QStringLiteral("@\r\n0.001,-2\r\n0\r\n999\r\n 15 225 0 1\r\n"));
+                                QStringLiteral("@\r\n0.001,-2\r\n0\r\n999\r\n 15 225 0 1\r\n"));
     for (const char* name : kModels)
         QFile::copy(QStringLiteral(KELVARA_SOURCE_DIR "/examples/") + QString::fromLatin1(name),
                     dir.filePath(QString::fromLatin1(name)));
@@ -716,14 +717,18 @@ TEST(PhotoemissionWindow, TheRunOnShowIsOneOfTheModelInMemory) {
     const struct {
         const char* what;
         Where where;
-        const char* file;  // the model read (none: A0 of row 1 set to 200 in the table)
-        bool onShow;       // the run's curve, title and areas still on show
-        bool usable;       // the show and save buttons still use the run
-        QString title;     // the title box when the run is not on show (empty: hidden)
+        const char* file; // the model read (none: A0 of row 1 set to 200 in the table)
+        bool onShow;      // the run's curve, title and areas still on show
+        bool usable;      // the show and save buttons still use the run
+        QString title;    // the title box when the run is not on show (empty: hidden)
     } cases[] = {
         {"another model read in the main window", Where::MainWindow, "oxide_sio2_like.elf", false, false, {}},
-        {"the same model read again in the main window", Where::MainWindow, "semiconductor_si_like.elf", true,
-         true, {}},
+        {"the same model read again in the main window",
+         Where::MainWindow,
+         "semiconductor_si_like.elf",
+         true,
+         true,
+         {}},
         {"the same oscillators in another order", Where::MainWindow, "reversed.elf", true, true, {}},
         {"A0 changed in the oscillator table", Where::Table, nullptr, false, false, {}},
         {"another model read in this window", Where::ThisWindow, "oxide_sio2_like.elf", false, false, kElf},
@@ -783,8 +788,8 @@ TEST(PhotoemissionWindow, TheRunOnShowIsOneOfTheModelInMemory) {
         } else {
             ASSERT_EQ(w.rec->messages.size(), 2);
             EXPECT_TRUE(w.rec->messages[0].text.startsWith(QStringLiteral("Nothing was written: ") + changed));
-            EXPECT_EQ(w.rec->messages[1].text,
-                      QStringLiteral("Nothing is shown: ") + changed + QStringLiteral(". Calculate again on this page."));
+            EXPECT_EQ(w.rec->messages[1].text, QStringLiteral("Nothing is shown: ") + changed +
+                                                   QStringLiteral(". Calculate again on this page."));
             EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
         }
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("k.dat"))), c.usable);

@@ -148,8 +148,9 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
         {4, "120", "The box \"\u03B81\" holds \"120\": the value must be at least 0 degrees and less than 90 degrees."},
         {4, "90", "The box \"\u03B81\" holds \"90\": the value must be at least 0 degrees and less than 90 degrees."},
         {4, "-1", "The box \"\u03B81\" holds \"-1\": the value must be at least 0 degrees and less than 90 degrees."},
-        {4, "1e30", "The box \"\u03B81\" holds \"1e30\": the value must be at least 0 degrees and less than 90 "
-                    "degrees."},
+        {4, "1e30",
+         "The box \"\u03B81\" holds \"1e30\": the value must be at least 0 degrees and less than 90 "
+         "degrees."},
     };
     for (const auto& c : cases) {
         const QString before = boxes.at(c.box)->text();
