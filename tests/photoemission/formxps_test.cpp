@@ -774,8 +774,12 @@ TEST(PhotoemissionWindow, TheRunOnShowIsOneOfTheModelInMemory) {
             EXPECT_EQ(w.xps->Text2_xps->isHidden(), c.title.isEmpty());
             EXPECT_EQ(w.xps->txt_XPS_Areas->text(), QString());
             EXPECT_TRUE(w.xps->txt_XPS_Areas->isHidden());
-            // The loss function of a model read here, else nothing.
+            // The loss function of a model read here, else nothing, also
+            // after a redraw from the View menu.
             EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+            w.xps->mnuIncrease_Click();
+            EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+            w.xps->mnuDecrease_Click();
         }
         // The buttons: the run's curve, or why not.
         w.xps->Dir2->setPath(dir.path());
