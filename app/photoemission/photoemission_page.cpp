@@ -27,6 +27,13 @@ QString Fmt(double value, const char* pattern) { return QString::fromStdString(F
 
 const QString kAngstrom = QStringLiteral("\u00C5");
 
+// The integration over k resolves the losses while Ep is at most this many
+// eV per point of n_integr: its infinite-medium curve then lies within 0.5 %
+// of the infinite-medium library's (at 10 eV per point up to 1.8 % off, and
+// with the default 250 points 12 % to 23 % off at 10 keV).
+constexpr float kEnergyPerIntegrationPoint = 6.0f;
+constexpr int kMostIntegrationPoints = 5000;
+
 // The reference line of the title box and of the result files.
 QString ModelLine() { return QStringLiteral("Calculated with the photoelectron model with core hole"); }
 
@@ -207,17 +214,26 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
         Theta = BoxAngle(box(4));
         qHole = BoxSingleInRange(box(5), 0.0f, kNoLimit, true, true);
         const QString nText = box(7)->text();
-        const QString whole = QStringLiteral("this is not a whole number from 1 to 5000.");
         try {
             n_integr = ToInteger(nText.toStdString());
         } catch (const RuntimeError& e) {
             // Text that is no number, or a number beyond the 16-bit range.
             if (e.code() != ErrorCode::TypeMismatch && e.code() != ErrorCode::Overflow) throw;
-            throw BoxValueError(e.code(), BoxCaption(box(7)), nText, whole);
+            throw BoxValueError(e.code(), BoxCaption(box(7)), nText,
+                                QStringLiteral("this is not a whole number from 1 to 5000."));
         }
-        if (n_integr < 1 || n_integr > 5000)
+        if (n_integr < 1 || n_integr > kMostIntegrationPoints)
             throw BoxValueError(ErrorCode::Overflow, BoxCaption(box(7)), nText,
                                 QStringLiteral("the value must be a whole number from 1 to 5000."));
+        // Enough points for Ep (an Ep out of range is refused by the driver,
+        // naming its own box).
+        const auto least = static_cast<int>(std::ceil(Ep / kEnergyPerIntegrationPoint));
+        if (Ep > 0.0f && Ep <= kHighestPrimaryEnergy && n_integr < least)
+            throw BoxValueError(ErrorCode::Overflow, BoxCaption(box(7)), nText,
+                                QStringLiteral("at Ep = %1 eV the integration over k needs at least Ep/6 = %2 points: "
+                                               "type a whole number from %2 to 5000.")
+                                    .arg(QString::fromStdString(GeneralText(Ep)))
+                                    .arg(least));
     };
     r.primaryEnergy = [&] { return Ep; };
     r.depthBox = QStringLiteral("X0");

@@ -227,7 +227,7 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         const float Estep = Module1::Estep;
         const float Emax = Module1::Emax;
         // A zero or negative step, a negative maximum, a primary energy out of
-        // the range the libraries compute right or losses that reach it are
+        // the range the libraries compute right or losses too close to it are
         // refused before anything is touched, naming the box (a negative count
         // would pass the limit, a zero step divide by zero, and the core path
         // needs ln Ep).
@@ -242,7 +242,12 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         const float Ep = r.primaryEnergy();
         if (!(Ep > 0.0f && Ep <= kHighestPrimaryEnergy))
             return refuse("Ep", Ep, RangeProblem(0.0f, kHighestPrimaryEnergy, false, true, QStringLiteral("eV")));
-        if (!(Emax < Ep)) return refuse("Emax", Emax, QStringLiteral("every energy loss must be below Ep."));
+        if (const float highest = kHighestLossFraction * Ep; !(Emax < highest))
+            return refuse(
+                "Emax", Emax,
+                QStringLiteral("every energy loss must be below %1 Ep (%2 eV): lower the maximum or raise Ep.")
+                    .arg(QString::fromStdString(GeneralText(kHighestLossFraction)),
+                         QString::fromStdString(GeneralText(highest))));
         if (TooManyGridPoints(Emax, Estep, r.pointCount)) {
             const BoxReading* reading = boxes.find(QStringLiteral("Emax"));
             services().messageBox(

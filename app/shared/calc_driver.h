@@ -5,7 +5,7 @@
 //   a number, or a value out of range, refused with a message that names the
 //   box and its text); a step that is not positive, a negative maximum, a
 //   primary energy outside 0 < Ep <= kHighestPrimaryEnergy, losses that reach
-//   the primary energy (Emax >= Ep) refused the same way; the grid's point
+//   kHighestLossFraction of it refused the same way; the grid's point
 //   count n = Emax/Estep rounded (halves to even); n > 1000 refused naming the Emax box ("max
 //   number of points is 1000"); a grid on which the library computes fewer
 //   than two losses (Emax below the second loss) refused naming the Emax box;
@@ -177,13 +177,19 @@ QString UnphysicalMessage(const QString& label, double value, const QString& val
 // and, when `mustBePositive`, greater than 0.
 void RequirePhysical(const QString& label, double value, const QString& valueText, bool mustBePositive = true);
 
-// The highest primary energy (eV) of every page in either window: the driver
-// refuses an Ep above it, or not above 0, naming the Ep box and the range.
-// Above it the libraries' results no longer hold: the photoelectron
-// library's integration over k no longer resolves the losses (its
-// infinite-medium curve departs from the infinite-medium library's), and the
-// reflection libraries give mean free paths that grow without bound.
-constexpr float kHighestPrimaryEnergy = 100000.0f;
+// The range of the primary energy (eV) on every page of either window: the
+// driver refuses an Ep above kHighestPrimaryEnergy, or not above 0, naming
+// the Ep box and the range. Up to it every library's bulk part lies within
+// about 1 % of the infinite-medium library (Model A/B's departs steadily
+// above it, +1.8 % at 100 keV; the photoelectron library's needs n_integr of
+// at least Ep/6, and 6 * 5000 is this limit: the photoemission window
+// refuses a smaller n_integr).
+constexpr float kHighestPrimaryEnergy = 30000.0f;
+// The losses must lie below this fraction of Ep: from 0.851 Ep up, the
+// infinite-medium, thin-film and any-angle libraries give 0 (the momentum
+// range of a loss is then too narrow for their integration). A maximum at
+// or above it is refused naming the Emax box.
+constexpr float kHighestLossFraction = 0.85f;
 
 // The 1000-point rule of every grid, in either window: whether the grid
 // Estep..Emax holds more points than a curve takes (1000). The count is

@@ -529,7 +529,7 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
         const QString stepBox = QStringLiteral("The box \"") + BoxCaption(page.step) + QStringLiteral("\" holds ");
         const QString epRange = QStringLiteral("The box \"") + BoxCaption(page.Ep) +
                                 QStringLiteral("\" holds \"%1\": the value must be greater than 0 eV and at most "
-                                               "100000 eV.");
+                                               "30000 eV.");
         const QString noPoint = QStringLiteral(": the grid must hold at least two losses: the maximum must be at least "
                                                "the second loss, 0.4 eV.");
         const struct {
@@ -543,11 +543,14 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
             {"1000", "0.2", "0", maxBox + QStringLiteral("\"0\"") + noPoint},
             {"1000", "0.2", "0.1", maxBox + QStringLiteral("\"0.1\"") + noPoint},
             {"1000", "0.2", "0.2", maxBox + QStringLiteral("\"0.2\"") + noPoint}, // one point: nothing to plot
-            {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep.")},
-            {"5", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep.")},
+            {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (0.85 eV)")},
+            {"5", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (4.25 eV)")},
+            // Losses from 0.851 Ep up come out as 0 from some of the libraries.
+            {"58.8", "0.2", "50",
+             maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (49.98 eV)")},
             // Above the highest energy the libraries compute right (one range for every page).
             {"1E10", "0.5", "50", epRange.arg(QStringLiteral("1E10"))},
-            {"100000.1", "0.5", "50", epRange.arg(QStringLiteral("100000.1"))},
+            {"30000.1", "0.5", "50", epRange.arg(QStringLiteral("30000.1"))},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.message.toStdString());

@@ -349,7 +349,7 @@ TEST(PhotoemissionWindow, EverySaveButtonWritesSixHeaderLinesAndTheTrueLosses) {
     World& w = TheWindow();
     ReadModel(w, kModels[1]);
     // Emin not a multiple of the step: the rows must start at Emin.
-    SetBoxes(w, {"1000", "0.5", "1.3", "12", "30", "2", "20", "100"});
+    SetBoxes(w, {"1000", "0.5", "1.3", "12", "30", "2", "20", "200"});
     Calculate(w);
     ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     ASSERT_EQ(Module1::Keff(1), 38.0f); // trunc((20 - 1.3)/0.5 + 1)
@@ -446,26 +446,26 @@ ELF function from the file free_electron_metal.elf. Primary energy = 1000 eV.
 pinned run
 {model}
 
-Total IMFP = 9.37Å
-Valence electr. contrib. IMFPv = 9.37Å
+Total IMFP = 10.84Å
+Valence electr. contrib. IMFPv = 10.84Å
 Core electr. contrib. IMFPc = 203759.13Å
 
-Area of total K = 1.07E-01 (Å^-1)
-Area of K for infinite medium = 7.04E-02 (Å^-1)
-Area of K_vacuum with effect of hole = -7.21E-03 (Å^-1)
-Area of K_vacuum without effect of hole = 3.77E-02 (Å^-1)
-Area of K_medium with effect of hole = 1.10E-01 (Å^-1)
-Area of K_medium without effect of hole = -3.33E-02 (Å^-1)
+Area of total K = 9.22E-02 (Å^-1)
+Area of K for infinite medium = 6.89E-02 (Å^-1)
+Area of K_vacuum with effect of hole = -1.12E-02 (Å^-1)
+Area of K_vacuum without effect of hole = 4.35E-02 (Å^-1)
+Area of K_medium with effect of hole = 7.42E-02 (Å^-1)
+Area of K_medium without effect of hole = -1.42E-02 (Å^-1)
 
 The effective cross section data are listed below in two columns:
 first column is the energy loss (eV)
 second column is the cross section (ev^-1 Å^-1)
 @
  0             0 
- 5             0.0003033702 
- 10            0.0009695131 
- 15            0.01386323 
- 20            0.006210646 
+ 5             0.000319902 
+ 10            0.001196415 
+ 15            0.0139594 
+ 20            0.002969085 
 )";
 
 // One file pinned byte for byte; a curve is saved and shown only while it
@@ -473,7 +473,7 @@ second column is the cross section (ev^-1 Å^-1)
 TEST(PhotoemissionWindow, KeffIsWrittenByteForByteWhileItIsTheWindowsOwn) {
     World& w = TheWindow();
     ReadModel(w, kModels[0]);
-    SetBoxes(w, {"1000", "5", "5", "10", "0", "1", "20", "100"});
+    SetBoxes(w, {"1000", "5", "5", "10", "0", "1", "20", "200"});
     Calculate(w);
     ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     // The header quotes the boxes of the run, not what they hold at the save.
@@ -561,15 +561,19 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
          "second loss, 1 eV."},
         {6, "0.1", "The box \"Emax\" holds \"0.1\": the grid must hold at least two losses"},
         {6, "0.5", "The box \"Emax\" holds \"0.5\": the grid must hold at least two losses"}, // Emin = Emax
-        {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below Ep."},
+        {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below 0.85 Ep (850 eV)"},
         {3, "0", "The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5."},
         // A depth at which the mean free paths show as 0.00 Å: the depth to type instead.
         {3, "0.001",
          "The box \"X0\" holds \"0.001\": at this depth the total mean free path shows as 0.00\u00C5, "
          "which is no result: type a depth of at least 0.005 \u00C5."},
-        // Far above 100 keV the integration over k no longer resolves the
-        // losses: Ep = 1E30 showed a total mean free path of 0.00 Å.
-        {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 eV and at most 100000 eV."},
+        // One range of Ep for every page: Ep = 1E30 showed a total mean free
+        // path of 0.00 Å.
+        {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 eV and at most 30000 eV."},
+        // Too few points of the integration over k for Ep: n_integr is named with what to type.
+        {0, "2000",
+         "The box \"n_integr\" holds \"250\": at Ep = 2000 eV the integration over k needs at least Ep/6 = "
+         "334 points: type a whole number from 334 to 5000."},
         {4, "90", "The box \"θ\" holds \"90\": the value must be at least 0 degrees and less than 90 degrees."},
         {4, "-5", "The box \"θ\" holds \"-5\""},
         {5, "", "The box \"q-hole\" is empty: a number is needed."},
@@ -584,12 +588,13 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         SetBoxes(w, Defaults());
-        if (c.box == 6 && QString::fromLatin1(c.text) == QStringLiteral("500.2")) {
+        if (c.box == 6 && QString::fromLatin1(c.text) == QStringLiteral("500.2"))
             w.page->txtpar97Val[2]->setText(QStringLiteral("0.1"));
+        if (c.box == 6 && (QString::fromLatin1(c.text) == QStringLiteral("600") ||
+                           QString::fromLatin1(c.text) == QStringLiteral("500.2"))) {
             w.page->txtpar97Val[0]->setText(QStringLiteral("2000"));
+            w.page->txtpar97Val[7]->setText(QStringLiteral("334"));
         }
-        if (c.box == 6 && QString::fromLatin1(c.text) == QStringLiteral("600"))
-            w.page->txtpar97Val[0]->setText(QStringLiteral("2000"));
         w.page->txtpar97Val[static_cast<std::size_t>(c.box)]->setText(QString::fromLatin1(c.text));
         Calculate(w);
         ASSERT_EQ(w.rec->messages.size(), 1);
@@ -817,10 +822,10 @@ TEST(PhotoemissionWindow, TheCurvesHoldTheLibrarysCountFromEmin) {
     };
     for (const auto& g : grids) {
         SCOPED_TRACE(g.Emax);
-        SetBoxes(w, {"2000", g.Estep, g.Emin, "10", "0", "1", g.Emax, "5"});
+        SetBoxes(w, {"2000", g.Estep, g.Emin, "10", "0", "1", g.Emax, "334"});
         Calculate(w);
         ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
-        const Direct d = CallDurmel(2000, Number(g.Estep), Number(g.Emin), Number(g.Emax), 10, 0, 5, 1);
+        const Direct d = CallDurmel(2000, Number(g.Estep), Number(g.Emin), Number(g.Emax), 10, 0, 334, 1);
         EXPECT_EQ(Module1::Keff(1), static_cast<float>(g.points));
         EXPECT_EQ(Module1::keff_vacuum_nh(2), static_cast<float>(Number(g.Emin)));
         EXPECT_EQ(Module1::Keff(g.points + 3), d.parts[0](g.points));

@@ -274,7 +274,7 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
         {0.5f, -50.0f, 1000.0f, 4, 1, CalcOutcome::InvalidGrid,
          "The box \"Emax\" holds \"-50\": the maximum must not be negative."},
         {0.5f, 50.0f, 0.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Ep\" holds \"0\": the value must be greater than 0 eV and at most 100000 eV."},
+         "The box \"Ep\" holds \"0\": the value must be greater than 0 eV and at most 30000 eV."},
         // Fewer than two losses on the library's grid, and losses that reach Ep.
         {0.5f, 0.0f, 1000.0f, 0, 1, CalcOutcome::InvalidGrid,
          "The box \"Emax\" holds \"0\": the grid must hold at least two losses: the maximum must be at least the "
@@ -286,9 +286,11 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
          "The box \"Emax\" holds \"0.7\": the grid must hold at least two losses: the maximum must be at least the "
          "second loss, 1 eV."},
         {0.5f, 5.0f, 5.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Emax\" holds \"5\": every energy loss must be below Ep."},
+         "The box \"Emax\" holds \"5\": every energy loss must be below 0.85 Ep (4.25 eV): lower the maximum or raise "
+         "Ep."},
         {0.5f, 70.0f, 1.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Emax\" holds \"70\": every energy loss must be below Ep."},
+         "The box \"Emax\" holds \"70\": every energy loss must be below 0.85 Ep (0.85 eV): lower the maximum or raise "
+         "Ep."},
         {0.5f, 2.0f, 1000.0f, 4, 0, CalcOutcome::Failed, "You must first read ELF data file"},
     };
     for (const auto& c : cases) {

@@ -143,7 +143,7 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
          "The box \"Emax\" holds \"0123456789012345678901234567890123456789...\": this is not a number."},
         {1, "1e39", "The box \"Estep\" holds \"1e39\": the number is too large."},
         {1, "0", "The box \"Estep\" holds \"0\": the step must be greater than 0."},
-        {0, "-5", "The box \"Ep\" holds \"-5\": the value must be greater than 0 eV and at most 100000 eV."},
+        {0, "-5", "The box \"Ep\" holds \"-5\": the value must be greater than 0 eV and at most 30000 eV."},
         {3, "0", "The box \"X0\" holds \"0\": the value must be greater than 0."},
         {4, "120", "The box \"\u03B81\" holds \"120\": the value must be at least 0 degrees and less than 90 degrees."},
         {4, "90", "The box \"\u03B81\" holds \"90\": the value must be at least 0 degrees and less than 90 degrees."},
