@@ -16,8 +16,6 @@ QString InfiniteMediumPage::CurveTitle() {
     return QStringLiteral("Cross section K(T) [eV^-1 \u00C5^-1] as a function of energy loss T [eV]");
 }
 
-QString InfiniteMediumPage::FailureMessage() { return Model96Page::FailureMessage(); }
-
 InfiniteMediumPage::InfiniteMediumPage(Form1& form)
     : CalcPage(form, &form, form.page(1), QStringLiteral("InfiniteMediumPage")) {
     Frame* page = form.page(1);
@@ -73,7 +71,6 @@ void InfiniteMediumPage::cmdCalcKInfFilm_Click() {
     r.resultStartsWithLineBreak = false;
     r.unit = QStringLiteral("\u00C5");
     // No area lines: the areas box keeps what it shows.
-    r.onFailure = MessageOnFailure(FailureMessage());
     Run(r);
 }
 

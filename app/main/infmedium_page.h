@@ -23,10 +23,6 @@ public:
 
     // The title line of the plot title box after a calculation.
     static QString CurveTitle();
-    // The message of a calculation that fails for a reason the driver does not
-    // name (it names a missing model, a missing library and results that are
-    // not physical).
-    static QString FailureMessage();
 
     void cmdCalcKInfFilm_Click();
 

@@ -27,8 +27,6 @@ QString Model96Page::CurveTitle() {
                           "angle, eqs. (21)-(25)");
 }
 
-QString Model96Page::FailureMessage() { return CalculationFailedMessage(); }
-
 Model96Page::Model96Page(Form1& form) : CalcPage(form, &form, form.page(3), QStringLiteral("Model96Page")) {
     Frame* page = form.page(3);
 
@@ -167,6 +165,7 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         Theta2 = BoxAngle(txtpar96Val[5]);
     };
     r.primaryEnergy = [&] { return Ep; };
+    r.depthBox = QStringLiteral("X0");
     r.libraryCount = [] { return TruncatedPointCount(M::Emax, M::Estep); };
     r.callLibrary = [&] {
         M::orvane(&Ep, &M::Estep, &M::Emax, &X0, &Theta1, &Theta2, M::Kvi.element1(), M::Kvo.element1(),
@@ -180,7 +179,6 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         const float paths[3] = {IMFPc, IMFPv, IMFPeff};
         for (int k = 0; k < 3; ++k)
             RequirePhysical(QString::fromLatin1(kLibraryPathLabels[k]), paths[k], General(paths[k]));
-        return true;
     };
     r.curves = {&M::Kvi, &M::Kvo, &M::Kmi, &M::Kmo, &M::Keff};
     r.mainCurve = 4;
@@ -196,7 +194,6 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         txt_IMFPeff[9]->setText(General(IMFPeff));
         frameShowModel96->show();
     };
-    r.onFailure = MessageOnFailure(FailureMessage());
     Run(r);
 }
 

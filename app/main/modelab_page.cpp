@@ -26,8 +26,6 @@ QString ModelABPage::ModelBTitle() {
                           "eq. (15)");
 }
 
-QString ModelABPage::FailureMessage() { return Model96Page::FailureMessage(); }
-
 ModelABPage::ModelABPage(Form1& form) : CalcPage(form, &form, form.page(0), QStringLiteral("ModelABPage")) {
     Frame* page = form.page(0);
     const auto values = MakeParameterFrame(page, QStringLiteral("frameSetparModelAB92"), QStringLiteral("Parameters"),
@@ -98,6 +96,7 @@ void ModelABPage::cmdCalcKeffModelAB_Click() {
         X0 = BoxLength(txtparABVal[3]);
     };
     r.primaryEnergy = [&] { return Ep; };
+    r.depthBox = QStringLiteral("a");
     r.libraryCount = [] { return TruncatedPointCount(M::Emax, M::Estep); };
     r.callLibrary = [&] {
         M::senvik(&Ep, &M::Estep, &M::Emax, &X0, M::KModelA.element1(), M::KModelB.element1(), &M::Egap,
@@ -113,7 +112,6 @@ void ModelABPage::cmdCalcKeffModelAB_Click() {
                    {QStringLiteral("Area of K_ModelA_in = "), 2},
                    {QStringLiteral("Area of K_ModelA_out = "), 3}};
     r.showResults = [this] { frameShowModelAB->show(); };
-    r.onFailure = MessageOnFailure(FailureMessage());
     Run(r);
 }
 

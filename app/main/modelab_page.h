@@ -26,10 +26,6 @@ public:
     // shows the Model B one above its mean free paths).
     static QString ModelATitle();
     static QString ModelBTitle();
-    // The message of a calculation that fails for a reason the driver does not
-    // name (it names a missing model, a missing library and results that are
-    // not physical).
-    static QString FailureMessage();
 
     void cmdCalcKeffModelAB_Click();
     void cmdKModelA_Click();

@@ -21,8 +21,6 @@ QString ThinFilmPage::CurveTitle() {
     return QStringLiteral("Effective cross section K(T) [eV^-1 \u00C5^-1] as a function of energy loss T [eV]");
 }
 
-QString ThinFilmPage::FailureMessage() { return Model96Page::FailureMessage(); }
-
 ThinFilmPage::ThinFilmPage(Form1& form) : CalcPage(form, &form, form.page(2), QStringLiteral("ThinFilmPage")) {
     Frame* page = form.page(2);
     const auto values = MakeParameterFrame(page, QStringLiteral("framesetparthinfilm"), QStringLiteral("Parameters"),
@@ -106,7 +104,6 @@ void ThinFilmPage::cmdCalcKeffthinfilm_Click() {
         cmdSavetf->setEnabled(true);
         framePlotthinfilm->show();
     };
-    r.onFailure = MessageOnFailure(FailureMessage());
     Run(r);
 }
 

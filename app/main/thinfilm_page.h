@@ -25,10 +25,6 @@ public:
 
     // The title line of the plot title box after a calculation and of "Keff".
     static QString CurveTitle();
-    // The message of a calculation that fails for a reason the driver does not
-    // name (it names a missing model, a missing library and results that are
-    // not physical).
-    static QString FailureMessage();
 
     void cmdCalcKeffthinfilm_Click();
     void cmdKefftf_Click();

@@ -185,7 +185,9 @@ void formXPS::PlotLossFunction() { PlotELF_xps(); }
 // ---- reading the model ----------------------------------------------------
 
 void formXPS::cmdReadELF_XPS_Click() {
-    if (!ReadELFForPage(*this, txtELF_File_XPS, nullptr)) return;
+    const bool read = ReadELFForPage(*this, txtELF_File_XPS, nullptr);
+    page_->ShowOnlyRunOfModelInMemory();
+    if (!read) return;
     // The main window's plot box is shown; the main window itself stays hidden.
     if (ShellExists()) Shell().ShowMainWindowPlot();
 }

@@ -27,14 +27,15 @@ QString Fmt(double value, const char* pattern) { return QString::fromStdString(F
 
 const QString kAngstrom = QStringLiteral("\u00C5");
 
+// The integration over k resolves the losses while Ep is at most this many
+// eV per point of n_integr: its infinite-medium curve then lies within 0.5 %
+// of the infinite-medium library's (at 10 eV per point up to 1.8 % off, and
+// with the default 250 points 12 % to 23 % off at 10 keV).
+constexpr float kEnergyPerIntegrationPoint = 6.0f;
+constexpr int kMostIntegrationPoints = 5000;
+
 // The reference line of the title box and of the result files.
 QString ModelLine() { return QStringLiteral("Calculated with the photoelectron model with core hole"); }
-
-// The highest primary energy the calculation gives right curves for (eV).
-constexpr float kHighestEnergy = 100000.0f;
-
-// The box names used in messages, by index of txtpar97Val.
-const char* const kBoxNames[8] = {"Ep", "Estep", "Emin", "X0", "theta", "q-hole", "Emax", "n_integr"};
 
 struct BoxRow {
     int index;
@@ -105,6 +106,8 @@ PhotoemissionPage::PhotoemissionPage(formXPS& form)
         txtpar97Val[i] = MakeNamed<TextBox>(frameSetparPhotoem97, ArrayName(QStringLiteral("txtpar97Val"), r.index),
                                             QString::fromUtf8(r.defaultText));
         txtpar97Val[i]->setGeometry(x + (r.column == 0 ? 54 : 62), y, r.column == 0 ? 56 : 50, 24);
+        // Messages name a box by its label, as on every page.
+        SetBoxCaption(txtpar97Val[i], QString::fromUtf8(r.label));
     }
     txtpar97[4]->setToolTip(QStringLiteral("Emission angle from the surface normal (degrees)"));
     txtpar97[7]->setToolTip(QStringLiteral("number of points used in the integration over k"));
@@ -194,66 +197,46 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
     // What the library gives back besides the curves, kept once the run is good.
     float imfp = 0.0f, areaHole = 0.0f, areaNoHole = 0.0f;
 
-    // A refused box is named with its text, in the form every page uses.
-    const auto refuse = [&](int box, const QString& problem) {
-        throw BoxValueError(ErrorCode::InvalidCall, QString::fromLatin1(kBoxNames[box]),
-                            txtpar97Val[static_cast<std::size_t>(box)]->text(), problem);
-    };
-    const auto single = [&](int box) {
-        const QString text = txtpar97Val[static_cast<std::size_t>(box)]->text();
-        float v = 0.0f;
-        try {
-            v = ToSingle(text.toStdString());
-        } catch (const RuntimeError& e) {
-            refuse(box, e.code() == ErrorCode::Overflow ? QStringLiteral("the number is too large.")
-                        : text.isEmpty()                ? QStringLiteral("a number is needed.")
-                                                        : QStringLiteral("this is not a number."));
-        }
-        if (!std::isfinite(v)) refuse(box, QStringLiteral("this is not a number."));
-        // The driver names a grid it refuses with the box and its text.
-        BoxReadLog::Record({QString::fromLatin1(kBoxNames[box]), text, v});
-        return v;
-    };
-
     CalcRecipe r = Recipe(CurveTitle());
     r.calculation = QStringLiteral("photoemission");
+    // The boxes are read and refused as on every page: named by their labels
+    // with their texts and, for a range, in the words of RangeProblem. The
+    // driver refuses a step, a maximum and an Ep it cannot use.
     r.readBoxes = [&] {
-        Ep = single(0);
-        // Above kHighestEnergy the integration over k, on its even grid of at
-        // most 2*5000 intervals between the lowest and the highest momentum
-        // transfer, no longer resolves the losses: the infinite-medium curve
-        // then departs from that of the infinite-medium library, and far
-        // above it the mean free paths fall towards 0.
-        if (!(Ep > 0.0f && Ep <= kHighestEnergy))
-            refuse(0, QStringLiteral("the value must be greater than 0 and at most %1 eV.")
-                          .arg(QString::fromStdString(GeneralText(kHighestEnergy))));
-        M::Estep = single(1);
-        if (!(M::Estep > 0.0f)) refuse(1, QStringLiteral("the step must be greater than 0."));
-        M::Emin = single(2);
-        if (!(M::Emin > 0.0f))
-            refuse(2, QStringLiteral("the value must be greater than 0 (a loss of 0 eV divides by zero)."));
-        M::Emax = single(6);
-        // A grid of fewer than two losses is refused by the driver, naming Emax.
-        if (!(M::Emax < Ep)) refuse(6, QStringLiteral("every energy loss must be below Ep."));
-        X0 = single(3);
-        // The depths of every page: at least kShortestLength (BoxLength).
-        if (!(X0 >= kShortestLength))
-            refuse(3, RangeProblem(kShortestLength, std::numeric_limits<float>::max(), true, true,
-                                   QStringLiteral("\u00C5")));
-        Theta = single(4);
-        if (!(Theta >= 0.0f && Theta < 90.0f))
-            refuse(4, QStringLiteral("the value must be at least 0 and less than 90 degrees."));
-        qHole = single(5);
-        if (qHole < 0.0f) refuse(5, QStringLiteral("the charge of the core hole must not be negative."));
-        const QString nText = txtpar97Val[7]->text();
+        const auto box = [this](int i) { return txtpar97Val[static_cast<std::size_t>(i)]; };
+        constexpr float kNoLimit = std::numeric_limits<float>::max();
+        Ep = BoxSingle(box(0));
+        M::Estep = BoxSingle(box(1));
+        // A loss of 0 eV divides by zero.
+        M::Emin = BoxSingleInRange(box(2), 0.0f, kNoLimit, false, true, QStringLiteral("eV"));
+        M::Emax = BoxSingle(box(6));
+        X0 = BoxLength(box(3));
+        Theta = BoxAngle(box(4));
+        qHole = BoxSingleInRange(box(5), 0.0f, kNoLimit, true, true);
+        const QString nText = box(7)->text();
         try {
             n_integr = ToInteger(nText.toStdString());
-        } catch (...) {
-            refuse(7, QStringLiteral("this is not a whole number from 1 to 5000."));
+        } catch (const RuntimeError& e) {
+            // Text that is no number, or a number beyond the 16-bit range.
+            if (e.code() != ErrorCode::TypeMismatch && e.code() != ErrorCode::Overflow) throw;
+            throw BoxValueError(e.code(), BoxCaption(box(7)), nText,
+                                QStringLiteral("this is not a whole number from 1 to 5000."));
         }
-        if (n_integr < 1 || n_integr > 5000) refuse(7, QStringLiteral("the value must be a whole number from 1 to 5000."));
+        if (n_integr < 1 || n_integr > kMostIntegrationPoints)
+            throw BoxValueError(ErrorCode::Overflow, BoxCaption(box(7)), nText,
+                                QStringLiteral("the value must be a whole number from 1 to 5000."));
+        // Enough points for Ep (an Ep out of range is refused by the driver,
+        // naming its own box).
+        const auto least = static_cast<int>(std::ceil(Ep / kEnergyPerIntegrationPoint));
+        if (Ep > 0.0f && Ep <= kHighestPrimaryEnergy && n_integr < least)
+            throw BoxValueError(ErrorCode::Overflow, BoxCaption(box(7)), nText,
+                                QStringLiteral("at Ep = %1 eV the integration over k needs at least Ep/6 = %2 points: "
+                                               "type a whole number from %2 to 5000.")
+                                    .arg(QString::fromStdString(GeneralText(Ep)))
+                                    .arg(least));
     };
     r.primaryEnergy = [&] { return Ep; };
+    r.depthBox = QStringLiteral("X0");
     r.pointCount = [] { return GridPointCount(M::Emin, M::Estep, M::Emax); };
     r.firstEnergy = [] { return M::Emin; };
     r.sums = SumPrecision::Single;
@@ -287,7 +270,6 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
     // The library's own mean free path ("Keff" shows it) is judged as well.
     r.afterCall = [&] {
         RequirePhysical(QStringLiteral("IMFP_Keff="), imfp, Fmt(static_cast<double>(imfp), "0.0000"));
-        return true;
     };
     r.curves = {&M::Keff, &M::keff_inf, &M::keff_medium_h, &M::keff_medium_nh, &M::keff_vacuum_h, &M::keff_vacuum_nh};
     r.mainCurve = 0;
@@ -304,7 +286,6 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
         form_.framePlotDurmel->show();
         form_.framePlotDurmel->raise();
     };
-    r.onFailure = MessageOnFailure(CalculationFailedMessage());
     Run(r);
 }
 

@@ -20,9 +20,6 @@ namespace kelvara {
 
 namespace {
 
-
-[[noreturn]] void NotFinite() { raise(ErrorCode::Overflow, "The result is not a finite number"); }
-
 // The message for a value of the grid or the primary energy that the
 // calculation cannot use, naming its box and the text it holds.
 QString OutOfRange(const BoxReadLog& log, const QString& box, float value, const QString& problem) {
@@ -43,6 +40,19 @@ QString BelowGapProblem(float lastLoss, float gap) {
     return QStringLiteral("the losses of the grid end at ") + QString::fromStdString(GeneralText(lastLoss)) +
            QStringLiteral(" eV, below the energy gap of the model, ") + QString::fromStdString(GeneralText(gap)) +
            QStringLiteral(" eV: the maximum must lie above the gap.");
+}
+
+// Why a depth is refused at which the total mean free path (`shown`, its
+// value `path`) shows as zero: the depth to type instead. Near zero depth
+// the paths grow in proportion to it; the depth that gives a path of 0.015 Å
+// is rounded up to one significant digit.
+QString DepthTooSmallProblem(const QString& shown, float depth, double path) {
+    const double wanted = static_cast<double>(depth) * 0.015 / path;
+    const double unit = std::pow(10.0, std::floor(std::log10(wanted)));
+    const auto least = static_cast<float>(std::ceil(wanted / unit - 1e-9) * unit);
+    return QStringLiteral("at this depth the total mean free path shows as ") + shown +
+           QStringLiteral(", which is no result: type a depth of at least ") +
+           QString::fromStdString(GeneralText(least)) + QStringLiteral(" \u00C5.");
 }
 
 // The writer of each result array, and the number of the last run that ended
@@ -80,10 +90,6 @@ bool TooManyGridPoints(float Emax, float Estep, const std::function<int()>& poin
 }
 
 QString NoModelMessage() { return QStringLiteral("You must first read ELF data file"); }
-
-QString CalculationFailedMessage() {
-    return QStringLiteral("The calculation could not be completed: check the parameters and the ELF data");
-}
 
 QString LibraryNotCalledMessage(const QString& reason) {
     return QStringLiteral("The calculation library could not be called: ") + reason;
@@ -220,10 +226,11 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         r.readBoxes();
         const float Estep = Module1::Estep;
         const float Emax = Module1::Emax;
-        // A zero or negative step, a negative maximum, a primary energy that
-        // is not positive or losses that reach it are refused before anything
-        // is touched, naming the box (a negative count would pass the limit, a
-        // zero step divide by zero, and the core path needs ln Ep).
+        // A zero or negative step, a negative maximum, a primary energy out of
+        // the range the libraries compute right or losses too close to it are
+        // refused before anything is touched, naming the box (a negative count
+        // would pass the limit, a zero step divide by zero, and the core path
+        // needs ln Ep).
         const auto refuse = [&boxes](const char* box, float value, const QString& problem) {
             services().messageBox(OutOfRange(boxes, QString::fromLatin1(box), value, problem));
             return CalcOutcome::InvalidGrid;
@@ -233,8 +240,14 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         // The core mean free path needs the primary energy.
         if (!r.primaryEnergy) raise(ErrorCode::InvalidCall, "The page gives no primary energy");
         const float Ep = r.primaryEnergy();
-        if (!(Ep > 0.0f)) return refuse("Ep", Ep, QStringLiteral("the energy must be greater than 0."));
-        if (!(Emax < Ep)) return refuse("Emax", Emax, QStringLiteral("every energy loss must be below Ep."));
+        if (!(Ep > 0.0f && Ep <= kHighestPrimaryEnergy))
+            return refuse("Ep", Ep, RangeProblem(0.0f, kHighestPrimaryEnergy, false, true, QStringLiteral("eV")));
+        if (const float highest = kHighestLossFraction * Ep; !(Emax < highest))
+            return refuse(
+                "Emax", Emax,
+                QStringLiteral("every energy loss must be below %1 Ep (%2 eV): lower the maximum or raise Ep.")
+                    .arg(QString::fromStdString(GeneralText(kHighestLossFraction)),
+                         QString::fromStdString(GeneralText(highest))));
         if (TooManyGridPoints(Emax, Estep, r.pointCount)) {
             const BoxReading* reading = boxes.find(QStringLiteral("Emax"));
             services().messageBox(
@@ -291,9 +304,17 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         }
         const MeanFreePaths paths = ComputeMeanFreePaths(areas.at(main), Ep, Module1::Core_ac, Module1::Core_bc);
         const QString result = MeanFreePathText(paths, r.totalLabel, r.unit, r.resultStartsWithLineBreak);
+        // Paths that vanish with the depth: the depth box is told what to
+        // type (the total path is the shortest of the three).
+        if (const QString total = PathValueText(paths.total, r.unit);
+            !r.depthBox.isEmpty() && std::isfinite(paths.total) && paths.total > 0.0 && ShowsZero(total)) {
+            if (const BoxReading* depth = boxes.find(r.depthBox))
+                throw BoxValueError(ErrorCode::Overflow, depth->box, depth->text,
+                                    DepthTooSmallProblem(total, depth->value, paths.total));
+        }
         for (const PathLine& line : PathLines(paths, r.totalLabel))
             RequirePhysical(line.label, line.value, PathValueText(line.value, r.unit));
-        if (r.afterCall && !r.afterCall()) NotFinite();
+        if (r.afterCall) r.afterCall();
 
         r.plotCurve(*r.curves.at(main));
         Module1::ResultText = result;
@@ -317,9 +338,10 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         services().messageBox(e.message());
         return CalcOutcome::Failed;
     } catch (...) {
+        // Not a failure the run can explain: the curves get back what they
+        // held, and the error goes on, with its text, to the handler's guard.
         restore();
-        if (r.onFailure) r.onFailure();
-        return CalcOutcome::Failed;
+        throw;
     }
 }
 

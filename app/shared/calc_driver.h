@@ -4,9 +4,9 @@
 //   hourglass; the page's boxes read by numeric conversion (a box that is not
 //   a number, or a value out of range, refused with a message that names the
 //   box and its text); a step that is not positive, a negative maximum, a
-//   primary energy that is not positive, losses that reach the primary energy
-//   (Emax >= Ep) refused the same way; the grid's point count n = Emax/Estep
-//   rounded (halves to even); n > 1000 refused naming the Emax box ("max
+//   primary energy outside 0 < Ep <= kHighestPrimaryEnergy, losses that reach
+//   kHighestLossFraction of it refused the same way; the grid's point
+//   count n = Emax/Estep rounded (halves to even); n > 1000 refused naming the Emax box ("max
 //   number of points is 1000"); a grid on which the library computes fewer
 //   than two losses (Emax below the second loss) refused naming the Emax box;
 //   no model read (no oscillator): "You must first read ELF data file"; a
@@ -77,12 +77,13 @@ enum class CalcOutcome {
                    // of fewer than two losses, a value the page refuses): only the
                    // message, which names the box and its text
     Failed,        // no model, a library that cannot be called, a result that is not
-                   // physical (the message that names it), or any other run-time
-                   // error (the page's failure path)
+                   // physical: the message that names it. Any other error is raised
+                   // on to the handler's guard, which shows it, after the result
+                   // arrays got back what they held before the call
 };
 
 // A failure the driver or a page can explain: its message is shown (OK only)
-// and the run ends on the failure path without the page's own onFailure.
+// and the run ends on the failure path (CalcOutcome::Failed).
 class CalcFailure : public RuntimeError {
 public:
     explicit CalcFailure(const QString& message);
@@ -103,8 +104,8 @@ struct CalcRecipe {
     // does not hold a number.
     std::function<void()> readBoxes;
     // The primary energy as read (for the Ep box checks and the core mean free
-    // path). A recipe without it cannot give mean free paths: the run ends on
-    // the failure path before the library is called.
+    // path). A recipe without it cannot give mean free paths: the run raises
+    // an error before the library is called.
     std::function<float()> primaryEnergy;
     // Number of values the page's library writes for the grid just read
     // (none: the rounded count n).
@@ -118,10 +119,14 @@ struct CalcRecipe {
     std::function<void()> callLibrary;
     // Runs once the driver has judged the curves and its mean free paths, before
     // anything is plotted or shown: judges what else the library gave back (its
-    // own mean free paths). Returns false when that is not usable, or raises a
-    // CalcFailure that names it (RequirePhysical): the run then ends on the
-    // failure path. Show what it keeps in showResults.
-    std::function<bool()> afterCall;
+    // own mean free paths) and raises a CalcFailure that names what is not
+    // usable (RequirePhysical): the run then ends on the failure path. Show
+    // what it keeps in showResults.
+    std::function<void()> afterCall;
+    // The caption of the page's depth box, where the mean free paths shrink
+    // with the depth (none: no such box): a depth at which the total path
+    // would show as 0.00 Å is refused naming the box and the depth to type.
+    QString depthBox;
     // The result arrays, in the order they are rewritten.
     std::vector<SpectrumArray*> curves;
     // The curve that is plotted and gives the mean free paths.
@@ -149,9 +154,6 @@ struct CalcRecipe {
     // Makes the page's result frame visible (and whatever else the page does
     // at the end of a run).
     std::function<void()> showResults;
-    // The failure path of an error the driver cannot explain: a message box or
-    // nothing.
-    std::function<void()> onFailure;
 };
 
 // The program's messages of the driver.
@@ -161,8 +163,6 @@ QString TooManyPointsMessage(const QString& box, const QString& text);
 QString InvalidGridMessage();
 // No model read (no oscillator): "You must first read ELF data file".
 QString NoModelMessage();
-// A run-time error the driver cannot name (the pages' failure path).
-QString CalculationFailedMessage();
 // A library that cannot be loaded or has no such entry, with the loader's text.
 QString LibraryNotCalledMessage(const QString& reason);
 // A quantity that is not physical, named as it would be shown (`label` then
@@ -176,6 +176,20 @@ QString UnphysicalMessage(const QString& label, double value, const QString& val
 // Raises a CalcFailure with that message unless `value` is a finite number
 // and, when `mustBePositive`, greater than 0.
 void RequirePhysical(const QString& label, double value, const QString& valueText, bool mustBePositive = true);
+
+// The range of the primary energy (eV) on every page of either window: the
+// driver refuses an Ep above kHighestPrimaryEnergy, or not above 0, naming
+// the Ep box and the range. Up to it every library's bulk part lies within
+// about 1 % of the infinite-medium library (Model A/B's departs steadily
+// above it, +1.8 % at 100 keV; the photoelectron library's needs n_integr of
+// at least Ep/6, and 6 * 5000 is this limit: the photoemission window
+// refuses a smaller n_integr).
+constexpr float kHighestPrimaryEnergy = 30000.0f;
+// The losses must lie below this fraction of Ep: from 0.851 Ep up, the
+// infinite-medium, thin-film and any-angle libraries give 0 (the momentum
+// range of a loss is then too narrow for their integration). A maximum at
+// or above it is refused naming the Emax box.
+constexpr float kHighestLossFraction = 0.85f;
 
 // The 1000-point rule of every grid, in either window: whether the grid
 // Estep..Emax holds more points than a curve takes (1000). The count is
@@ -215,7 +229,7 @@ void ClearAndPlot(WindowSurface& window, const SingleArray& curve);
 // A recipe with the window's plumbing filled in: the main curve cleared and
 // plotted in the window's plot, the title box = `titleLine` + line break +
 // ResultText, the area lines into the window's areas box (made visible). The
-// page adds its boxes, library call, arrays, texts and failure path.
+// page adds its boxes, library call, arrays and texts.
 CalcRecipe WindowRecipe(WindowSurface& window, const QString& titleLine);
 
 // Runs the whole calculation of one page; the hourglass shows until it ends.

@@ -22,9 +22,73 @@ const char* const kDescriptionTip = "The content of this text box is added to th
                                     "additional lines by clicking and typing directly in this text box.";
 } // namespace
 
+void RunRecord::Done(std::uint64_t run, std::vector<float> model) {
+    state_ = State::Ready;
+    run_ = run;
+    model_ = std::move(model);
+}
+
+void RunRecord::Failed() {
+    state_ = State::Failed;
+    run_ = 0;
+    model_.clear();
+}
+
+bool RunRecord::LeaveBehindFor(const std::vector<float>& model) {
+    if (state_ != State::Ready || model == model_) return false;
+    state_ = State::OtherModel;
+    run_ = 0;
+    return true;
+}
+
+std::uint64_t RunRecord::run() const { return state_ == State::Ready ? run_ : 0; }
+
+QString RunRecord::Refusal(ResultUse use, bool allowBeforeFirstRun) const {
+    const bool save = use == ResultUse::Save;
+    switch (state_) {
+        case State::Ready: return QString();
+        case State::None:
+            if (allowBeforeFirstRun) return QString();
+            return save ? QStringLiteral("there is no result to save yet. Calculate first, then save.")
+                        : QStringLiteral("there is no result to show yet. Calculate first.");
+        case State::Failed:
+            return save
+                       ? QStringLiteral("the last calculation of this page gave no result. Calculate again, then save.")
+                       : QStringLiteral("the last calculation of this page gave no result. Calculate again.");
+        case State::OtherModel:
+            return save ? QStringLiteral("the oscillator model has changed since this page's calculation, and the file "
+                                         "would name and list the new one. Calculate again on this page, then save.")
+                        : QStringLiteral("the oscillator model has changed since this page's calculation. Calculate "
+                                         "again on this page.");
+    }
+    return QString();
+}
+
 CalcPage::CalcPage(WindowSurface& window, QObject* owner, QWidget* page, const QString& objectName)
     : QObject(owner), window_(window), page_(page) {
     setObjectName(objectName);
+    page_->installEventFilter(this);
+}
+
+bool CalcPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_ && event->type() == QEvent::Show) ShowOnlyRunOfModelInMemory();
+    return false;
+}
+
+void CalcPage::ShowOnlyRunOfModelInMemory() {
+    if (record_.LeaveBehindFor(ModelValues(ProgramModel()))) TakeDownShownRun(false);
+}
+
+void CalcPage::TakeDownShownRun(bool withTitle) {
+    window_.areasBox().setText(QString());
+    window_.areasBox().hide();
+    const bool ownPlot = window_.plotBox().clearCount() == ownPlot_;
+    if (withTitle || ownPlot) {
+        window_.titleBox().setText(QString());
+        window_.titleBox().hide();
+    }
+    if (ownPlot) window_.ClearPlot();
+    ForgetShownResults();
 }
 
 CalcRecipe CalcPage::Recipe(const QString& titleLine) const { return WindowRecipe(window_, titleLine); }
@@ -32,34 +96,37 @@ CalcRecipe CalcPage::Recipe(const QString& titleLine) const { return WindowRecip
 CalcOutcome CalcPage::Run(const CalcRecipe& recipe) {
     // A run that does not end Done leaves the result arrays as they were (the
     // driver gives them back), but the page's boxes no longer describe them.
-    const CalcOutcome outcome = RunCalculation(recipe);
-    InfoBox& title = window_.titleBox();
-    if (outcome == CalcOutcome::Done) {
-        results_ = Results::Ready;
-        run_ = LastDoneRun();
-        resultText_ = Module1::ResultText;
-        model_ = ModelValues(ProgramModel());
+    const auto failed = [this] {
+        record_.Failed();
+        resultText_.clear();
         runTexts_.clear();
-        for (const QLineEdit* box : page_->findChildren<QLineEdit*>()) runTexts_.insert(box, box->text());
-        runModelSource_ = ModelSourceText();
-        ownPlot_ = window_.plotBox().clearCount();
-        // The title box holds the run's mean free paths: shown after every
-        // good run, whatever hid it before (a refused run, or a window that
-        // starts with it hidden).
-        title.show();
+        runModelSource_.clear();
+        // Nothing of an earlier run stays on show beside the boxes that were refused.
+        TakeDownShownRun(true);
+    };
+    CalcOutcome outcome = CalcOutcome::Failed;
+    try {
+        outcome = RunCalculation(recipe);
+    } catch (...) {
+        // What the driver does not explain goes on to the handler's guard,
+        // which shows it; the page has no result of this run.
+        failed();
+        throw;
+    }
+    if (outcome != CalcOutcome::Done) {
+        failed();
         return outcome;
     }
-    results_ = Results::Lost;
-    resultText_.clear();
+    record_.Done(LastDoneRun(), ModelValues(ProgramModel()));
+    resultText_ = Module1::ResultText;
     runTexts_.clear();
-    runModelSource_.clear();
-    // Nothing of an earlier run stays on show beside the boxes that were refused.
-    window_.areasBox().setText(QString());
-    window_.areasBox().hide();
-    title.setText(QString());
-    title.hide();
-    if (window_.plotBox().clearCount() == ownPlot_) window_.ClearPlot();
-    ForgetShownResults();
+    for (const QLineEdit* box : page_->findChildren<QLineEdit*>()) runTexts_.insert(box, box->text());
+    runModelSource_ = ModelSourceText();
+    ownPlot_ = window_.plotBox().clearCount();
+    // The title box holds the run's mean free paths: shown after every good
+    // run, whatever hid it before (a refused run, or a window that starts
+    // with it hidden).
+    window_.titleBox().show();
     return outcome;
 }
 
@@ -76,23 +143,18 @@ void CalcPage::Refuse(Use use, const QString& why) {
         (use == Use::Save ? QStringLiteral("Nothing was written: ") : QStringLiteral("Nothing is shown: ")) + why);
 }
 
-bool CalcPage::RunResultReady(Use use, bool allowBeforeFirstRun) const {
-    const bool save = use == Use::Save;
-    if (results_ == Results::Ready || (results_ == Results::None && allowBeforeFirstRun)) return true;
-    if (results_ == Results::None)
-        Refuse(use, save ? QStringLiteral("there is no result to save yet. Calculate first, then save.")
-                         : QStringLiteral("there is no result to show yet. Calculate first."));
-    else
-        Refuse(use, save ? QStringLiteral("the last calculation of this page gave no result. Calculate again, then "
-                                          "save.")
-                         : QStringLiteral("the last calculation of this page gave no result. Calculate again."));
+bool CalcPage::RunResultReady(Use use, bool allowBeforeFirstRun) {
+    ShowOnlyRunOfModelInMemory();
+    const QString why = record_.Refusal(use, allowBeforeFirstRun);
+    if (why.isEmpty()) return true;
+    Refuse(use, why);
     return false;
 }
 
-bool CalcPage::ResultReady(const SingleArray& curve, Use use) const {
+bool CalcPage::ResultReady(const SingleArray& curve, Use use) {
     if (!RunResultReady(use, false)) return false;
     const CurveWriter writer = LastWriter(curve);
-    if (writer.run == run_) return ModelOfRunInUse(use);
+    if (writer.run == record_.run()) return true;
     // A later run of another page has written the shared array.
     const QString by = writer.calculation.isEmpty()
                            ? QStringLiteral("another calculation")
@@ -101,17 +163,6 @@ bool CalcPage::ResultReady(const SingleArray& curve, Use use) const {
                     QStringLiteral(", which ran after this page's. Calculate again on this page") +
                     (use == Use::Save ? QStringLiteral(", then save.") : QStringLiteral(".")));
     return false;
-}
-
-bool CalcPage::ModelOfRunInUse(Use use) const {
-    if (use != Use::Save || ModelValues(ProgramModel()) == model_) return true;
-    Refuse(use, QStringLiteral("the oscillator model has changed since this page's calculation, and the file would "
-                               "name and list the new one. Calculate again on this page, then save."));
-    return false;
-}
-
-std::function<void()> CalcPage::MessageOnFailure(const QString& message) {
-    return [message] { services().messageBox(message); };
 }
 
 void CalcPage::ShowCurve(const SingleArray& curve, const QString& title) {
@@ -126,7 +177,8 @@ void CalcPage::PlotResult(const SingleArray& curve) {
 }
 
 ModelFileControls CalcPage::ModelFile(const QString& boxName, const QString& buttonName, QWidget* frameToHide) {
-    return MakeModelFileControls(window_, page_, boxName, buttonName, frameToHide);
+    return MakeModelFileControls(window_, page_, boxName, buttonName, frameToHide,
+                                 [this] { ShowOnlyRunOfModelInMemory(); });
 }
 
 void CalcPage::ShowInFront(QWidget* frame) {

@@ -28,7 +28,6 @@
 //     r.curves = {&Module1::KModelA, &Module1::KModelB, ...}; r.mainCurve = 1;
 //     r.totalLabel = "ModelB: Total IMFP = "; r.unit = "Å"; r.areaLines = {{"Area of ...", 1}, ...};
 //     r.showResults = [this] { frameShow->show(); };
-//     r.onFailure = MessageOnFailure(FailureMessage()); // or nothing: quiet
 //     Run(r);
 // The photoemission calculation sets r.sums = SumPrecision::Single,
 // r.firstEnergy = [] { return Module1::Emin; } and r.pointCount (its library
@@ -53,12 +52,51 @@ namespace kelvara {
 
 class WindowSurface;
 
+// What a button does with a page's results: writes a curve into a file or shows it.
+enum class ResultUse { Save, Show };
+
+// What a page knows of its last run, apart from its widgets: whether its
+// results may still be shown and saved, and why not. The results of a run
+// belong to the oscillator model of that run (ModelValues): once another
+// model is in memory, nothing of the run is shown or saved again.
+class RunRecord {
+public:
+    // A run that ended Done: its number (LastDoneRun) and its model.
+    void Done(std::uint64_t run, std::vector<float> model);
+    // A run that did not end Done.
+    void Failed();
+    // Whether the run is now left behind because `model` (the model in
+    // memory) is not the model of the run: true once, when it happens; the
+    // page then takes down what it shows of the run.
+    bool LeaveBehindFor(const std::vector<float>& model);
+    // The number of the last run that ended Done, while its results stand
+    // (0: none).
+    std::uint64_t run() const;
+    // Why a button cannot use the results (empty: it can); before the first
+    // run `allowBeforeFirstRun` lets it.
+    QString Refusal(ResultUse use, bool allowBeforeFirstRun) const;
+
+private:
+    enum class State { None, Ready, Failed, OtherModel };
+    State state_ = State::None;
+    std::uint64_t run_ = 0;
+    std::vector<float> model_;
+};
+
 class CalcPage : public QObject {
     Q_OBJECT
 public:
     // `page`: the window's frame that holds the page (the page's controls are
     // its children; the page object itself is a child of the window).
     CalcPage(WindowSurface& window, QObject* owner, QWidget* page, const QString& objectName);
+
+    // What the page shows of its last run is of the model in memory: once
+    // that model is another (read anywhere, or changed in the oscillator
+    // table), the run's areas, its title and curve while the plot still shows
+    // them, and what the page shows of its own (ForgetShownResults) are taken
+    // down, as after a run that did not end Done. Runs whenever the page is
+    // shown, after a model is read on it and before a button uses a result.
+    void ShowOnlyRunOfModelInMemory();
 
     // One save button of the page's save frame: writes `curve` (a program-wide
     // result array) under the header lines `header` gives; `withResultText`:
@@ -88,19 +126,18 @@ protected:
     // hidden, the plot is cleared while it still shows a curve the page drew,
     // and the page empties what it shows of its own (ForgetShownResults).
     CalcOutcome Run(const CalcRecipe& recipe);
-    // What a button does with a curve: writes it into a file or shows it.
-    enum class Use { Save, Show };
+    using Use = ResultUse;
     // Whether a save or show button may use `curve` now: the page's last run
-    // ended Done and no other calculation has written the curve since (the
-    // shared arrays keep the last run of any page); a save also needs the
-    // oscillator model of that run, which the file names and lists. Otherwise
-    // the user is told why nothing is written or shown, and which calculation
-    // replaced the curve.
-    bool ResultReady(const SingleArray& curve, Use use = Use::Save) const;
+    // ended Done, the oscillator model is still that of the run (a file names
+    // and lists it) and no other calculation has written the curve since (the
+    // shared arrays keep the last run of any page). Otherwise the user is
+    // told why nothing is written or shown, and which calculation replaced
+    // the curve.
+    bool ResultReady(const SingleArray& curve, Use use = Use::Save);
     // The same for a button that shows what the page's last run gave besides
-    // its curves (the library's mean free paths): the run ended Done, or no
-    // run has been made yet (`allowBeforeFirstRun`).
-    bool RunResultReady(Use use, bool allowBeforeFirstRun) const;
+    // its curves (the library's mean free paths): the run ended Done and its
+    // model is in memory, or no run has been made yet (`allowBeforeFirstRun`).
+    bool RunResultReady(Use use, bool allowBeforeFirstRun);
     // ResultText as the page's last run that ended Done left it: the result
     // line of the page's files, whatever a later run of another page wrote.
     const QString& OwnResultText() const { return resultText_; }
@@ -114,8 +151,6 @@ protected:
     // After a run that did not end Done: the page empties and hides what it
     // shows of its own results (e.g. a panel of mean free paths).
     virtual void ForgetShownResults() {}
-    // A failure path that shows `message` in a message box.
-    static std::function<void()> MessageOnFailure(const QString& message);
     // A show button's body: when ResultReady(curve, Use::Show), the curve
     // cleared and plotted in colour 0 and the title box set to `title`.
     void ShowCurve(const SingleArray& curve, const QString& title);
@@ -148,22 +183,18 @@ protected:
 private:
     // Tells the user why nothing is written or shown (`why`: the reason).
     static void Refuse(Use use, const QString& why);
-    // Whether the program-wide model is still that of the page's last run
-    // (for a save; otherwise the user is told).
-    bool ModelOfRunInUse(Use use) const;
+    // Takes down what the window and the page show of the last run: the
+    // areas; the title with the curve while the plot shows the page's result
+    // (`withTitle`: the title in any case); the page's own (ForgetShownResults).
+    void TakeDownShownRun(bool withTitle);
+    // Runs ShowOnlyRunOfModelInMemory whenever the page is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     SaveFrameBoxes saveBoxes_;
-    // The results of the page's calculation: none yet, those of its last run
-    // (which ended Done), or none since its last run did not end Done.
-    enum class Results { None, Ready, Lost };
-    Results results_ = Results::None;
-    // The number of the page's last run that ended Done (LastDoneRun) and the
-    // ResultText it left.
-    std::uint64_t run_ = 0;
+    // The page's last run and the model it belongs to.
+    RunRecord record_;
+    // The ResultText of the page's last run that ended Done.
     QString resultText_;
-    // The oscillator model of that run (ModelValues): a file saved under
-    // another model would name and list the wrong one.
-    std::vector<float> model_;
     // The texts of the page's boxes (every line box under page_) and the
     // model's source at the end of that run (RunText, RunModelSource).
     QHash<const QLineEdit*, QString> runTexts_;

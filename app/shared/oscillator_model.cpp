@@ -411,15 +411,27 @@ void PlotModelLossFunction(WindowSurface& window) {
 // ---------------------------------
 
 bool ReadELFForPage(WindowSurface& window, TextBox* fileNameBox, QWidget* frameToHide) {
-    if (!ReadSelectedModel(window.browserFolder(), window.browserFileName())) return false;
+    // After a read the window shows the loss function of the model read, or
+    // nothing when no model was read or the one read cannot be drawn: never
+    // a curve, title or areas of an earlier run.
+    window.areasBox().setText(QString());
+    window.areasBox().hide();
+    const auto showNothing = [&window] {
+        window.ClearPlot();
+        window.titleBox().setText(QString());
+        window.titleBox().hide();
+    };
+    if (!ReadSelectedModel(window.browserFolder(), window.browserFileName())) {
+        showNothing();
+        return false;
+    }
     if (fileNameBox) ShowModelSource(fileNameBox);
     if (frameToHide) frameToHide->hide();
     // A model that the dielectric function cannot use has no loss function
     // to draw. It stays in memory, so that the oscillator table shows it,
-    // marked, for correction; the plot shows nothing of an earlier curve.
+    // marked, for correction.
     if (const QString unusable = UnusableModelMessage(ProgramModel()); !unusable.isEmpty()) {
-        window.ClearPlot();
-        window.titleBox().setText(QString());
+        showNothing();
         services().messageBox(unusable);
         return true;
     }

@@ -138,7 +138,9 @@ void PlotModelLossFunction(WindowSurface& window);
 // file read (ReadSelectedModel); the model's source (ModelSourceText) shown
 // in `fileNameBox`; the window's loss-function plot; its title box = "ELF
 // function:  Im(-1/epsilon)" and shown; `frameToHide` hidden when not null.
-// The oscillator table is not touched.
+// The oscillator table is not touched. The window's areas box is emptied and
+// hidden; a model that cannot be drawn, or no model read, leaves the plot
+// and the title box empty (the title box hidden).
 // Returns false (after telling the user) when no file was read. A
 // failure of the plot itself (a box of the ELF page that is not a number, a
 // missing library) is raised to the calling handler's guard, which shows it.

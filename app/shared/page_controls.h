@@ -4,6 +4,7 @@
 // that serves as a label and a box looked up by name.
 #include <QPushButton>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -36,14 +37,16 @@ std::map<int, TextBox*> MakeParameterFrame(QWidget* parent, const QString& frame
 // The model-file box and its "Read ELF file" button, at the place every
 // calculation page gives them. The button reads the model selected in the
 // window's file browser, shows its name in the box and hides `frameToHide` (may be
-// null; create that frame before calling). Whenever the page is shown, the box
-// names the model in memory (ShowModelSourceWhenShown).
+// null; create that frame before calling), then runs `afterRead` (may be empty).
+// Whenever the page is shown, the box names the model in memory
+// (ShowModelSourceWhenShown).
 struct ModelFileControls {
     TextBox* box;
     QPushButton* button;
 };
 ModelFileControls MakeModelFileControls(WindowSurface& window, QWidget* page, const QString& boxName,
-                                        const QString& buttonName, QWidget* frameToHide);
+                                        const QString& buttonName, QWidget* frameToHide,
+                                        const std::function<void()>& afterRead = {});
 
 // Each time `page` is shown, `box` names where the model in memory came from
 // (ModelSourceText, shared/oscillator_model.h): another page's read or an

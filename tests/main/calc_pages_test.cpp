@@ -13,6 +13,7 @@
 #include "main/modelab_page.h"
 #include "main/thinfilm_page.h"
 #include "model96_support.h"
+#include "photoemission/formxps.h"
 #include "platform/numbers.h"
 #include "shared/calc_driver.h"
 #include "shared/page_controls.h"
@@ -526,6 +527,9 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
         // model message stays for a missing model.
         const QString maxBox = QStringLiteral("The box \"") + BoxCaption(page.max) + QStringLiteral("\" holds ");
         const QString stepBox = QStringLiteral("The box \"") + BoxCaption(page.step) + QStringLiteral("\" holds ");
+        const QString epRange = QStringLiteral("The box \"") + BoxCaption(page.Ep) +
+                                QStringLiteral("\" holds \"%1\": the value must be greater than 0 eV and at most "
+                                               "30000 eV.");
         const QString noPoint = QStringLiteral(": the grid must hold at least two losses: the maximum must be at least "
                                                "the second loss, 0.4 eV.");
         const struct {
@@ -539,8 +543,14 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
             {"1000", "0.2", "0", maxBox + QStringLiteral("\"0\"") + noPoint},
             {"1000", "0.2", "0.1", maxBox + QStringLiteral("\"0.1\"") + noPoint},
             {"1000", "0.2", "0.2", maxBox + QStringLiteral("\"0.2\"") + noPoint}, // one point: nothing to plot
-            {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep.")},
-            {"5", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep.")},
+            {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (0.85 eV)")},
+            {"5", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (4.25 eV)")},
+            // Losses from 0.851 Ep up come out as 0 from some of the libraries.
+            {"58.8", "0.2", "50",
+             maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (49.98 eV)")},
+            // Above the highest energy the libraries compute right (one range for every page).
+            {"1E10", "0.5", "50", epRange.arg(QStringLiteral("1E10"))},
+            {"30000.1", "0.5", "50", epRange.arg(QStringLiteral("30000.1"))},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.message.toStdString());
@@ -629,6 +639,90 @@ TEST(CalcPages, EveryExampleModelCalculatesShowsAndSavesOnEveryPage) {
                 area += row.second;
             }
             EXPECT_GT(area, 0.0);
+        }
+    }
+}
+
+// What a page shows of its run belongs to the model in memory: shown again
+// after another model was read in the photoemission window, or with another
+// model read through its own button, the page shows nothing of its run (title,
+// areas, the curve, Model 96's panel of mean free paths), and its buttons say
+// why they show and save nothing.
+TEST(CalcPages, APageShowsNothingOfARunOfAnotherModel) {
+    Pages p = Get();
+    Model96World& w = p.w;
+    Form1& f = *w.form;
+    Forms::MDIForm1().show(); // the pages are shown as in the program
+    QTemporaryDir dir;
+    const QString changed = QStringLiteral("the oscillator model has changed since this page's calculation");
+    const auto blank = [&f] {
+        const QImage& image = f.picPlot->image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+        return true;
+    };
+    const auto read = [&f](const char* button, const char* file) {
+        f.Dir1->setPath(QStringLiteral(KELVARA_SOURCE_DIR "/examples"));
+        f.File1->setFileName(QString::fromLatin1(file));
+        Click(&f, button);
+    };
+    const struct {
+        int option;
+        const char *read, *calc, *back;
+        QPushButton* show;
+        const char *save, *nameBox;
+    } pages[] = {
+        {4, "cmdELFfile96", "cmdCalcKeffModel96", "Command11", w.page->cmdKvi, "cmdSavekvacin96", "txtSaveFile96"},
+        {2, "cmdELFfile92", "cmdCalcKeffModelAB", "Command12", p.ab.cmdKModelA, "cmdSaveKModelA", "txtoutfile"},
+        {3, "cmdReadELFModelAB92", "cmdCalcKeffthinfilm", "Command10", p.tf.cmdShowKsurf, "cmdSaveKsurf",
+         "txtfilenametf"},
+        {1, "cmdReadELFInf", "cmdCalcKInfFilm", "Command6", nullptr, "cmdSaveCrossSection", "txtFileNameCrossSection"}};
+    for (const bool readOnThePage : {false, true}) {
+        for (const auto& page : pages) {
+            SCOPED_TRACE(std::string(page.calc) + (readOnThePage ? " read on the page" : " read elsewhere"));
+            w.rec->messages.clear();
+            f.option(page.option)->select();
+            read(page.read, "semiconductor_si_like.elf");
+            Click(&f, page.calc);
+            ExpectNoMessage(w);
+            ASSERT_FALSE(blank());
+            if (page.option == 4) w.page->cmdShowIMFP_eff->click();
+            if (readOnThePage) {
+                read(page.read, "oxide_sio2_like.elf");
+                EXPECT_EQ(f.Text2->text(), QStringLiteral("ELF function:  Im(-1/epsilon)"));
+            } else {
+                Click(&f, page.back);
+                f.option(5)->select();
+                formXPS& xps = Forms::formXPS();
+                xps.Dir2->setPath(QStringLiteral(KELVARA_SOURCE_DIR "/examples"));
+                xps.File2->setFileName(QStringLiteral("oxide_sio2_like.elf"));
+                xps.cmdReadELF_XPS->click();
+                xps.cmdMainMenu->click();
+                f.option(page.option)->select();
+                EXPECT_TRUE(blank());
+                EXPECT_TRUE(f.Text2->isHidden());
+            }
+            ExpectNoMessage(w);
+            EXPECT_EQ(f.txtAreas->text(), QString());
+            EXPECT_TRUE(f.txtAreas->isHidden());
+            EXPECT_TRUE(w.page->frameshowIMFP[0]->isHidden());
+            f.Dir1->setPath(dir.path());
+            f.findChild<QLineEdit*>(QString::fromLatin1(page.nameBox))->setText(QStringLiteral("k.txt"));
+            Press(w, f.findChild<QPushButton*>(QString::fromLatin1(page.save)));
+            ASSERT_EQ(w.rec->messages.size(), 1);
+            EXPECT_TRUE(w.rec->messages[0].text.startsWith(QStringLiteral("Nothing was written: ") + changed));
+            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("k.txt"))));
+            const QString noShow =
+                QStringLiteral("Nothing is shown: ") + changed + QStringLiteral(". Calculate again on this page.");
+            for (QPushButton* show : {page.show, page.option == 4 ? w.page->cmdShowIMFP_eff : nullptr}) {
+                if (!show) continue;
+                Press(w, show);
+                ASSERT_EQ(w.rec->messages.size(), 1);
+                EXPECT_EQ(w.rec->messages[0].text, noShow);
+            }
+            EXPECT_TRUE(w.page->frameshowIMFP[0]->isHidden());
+            Click(&f, page.back);
         }
     }
 }

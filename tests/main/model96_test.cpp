@@ -166,9 +166,10 @@ TEST(Model96Page, DefaultsWithAModelGiveTheLibraryCurvesTheirMeanFreePathsAndAre
     EXPECT_EQ(w.form->Text2->text(), QStringLiteral("Keff Model 96"));
     EXPECT_EQ(w.form->txtAreas->text(), areas);
 
-    // The IMFP panel shows ac and bc of the model.
+    // The IMFP panel shows ac and bc of the model of the run.
     SetExampleModel();
     Module1::Core_ac = 0.25f;
+    Calculate(w);
     p.cmdShowIMFP_eff->click();
     EXPECT_FALSE(p.frameshowIMFP[0]->isHidden());
     EXPECT_EQ(p.txt_IMFPeff[5]->text(), QStringLiteral("0.25"));
@@ -277,7 +278,15 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
          QStringLiteral("The box \"Estep\" holds \"0\": the step must be greater than 0.")},
         {{"0", "0.5", "50", "20", "0", "0"},
          Model::Example,
-         QStringLiteral("The box \"Ep\" holds \"0\": the energy must be greater than 0.")},
+         QStringLiteral("The box \"Ep\" holds \"0\": the value must be greater than 0 eV and at most 30000 eV.")},
+        // Above it the library's paths grow without bound (Ep = 1e10 showed
+        // 2069215.93 Å), then are no numbers (1e15, 1e20).
+        {{"1e10", "0.5", "50", "20", "0", "0"},
+         Model::Example,
+         QStringLiteral("The box \"Ep\" holds \"1e10\": the value must be greater than 0 eV and at most 30000 eV.")},
+        {{"1e20", "0.5", "50", "20", "0", "0"},
+         Model::Example,
+         QStringLiteral("The box \"Ep\" holds \"1e20\": the value must be greater than 0 eV and at most 30000 eV.")},
         {{"1000", "0.5", "50", "0", "0", "0"},
          Model::Example,
          QStringLiteral("The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5.")},
@@ -296,7 +305,8 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
         {{"1000", "0.5", "50", "20", "-10", "0"},
          Model::Example,
          QStringLiteral("The box \"\u03B81\" holds \"-10\"") + angles},
-        {{"1000", "0.0001", "50", "20", "0", "0"}, Model::Example,
+        {{"1000", "0.0001", "50", "20", "0", "0"},
+         Model::Example,
          TooManyPointsMessage(QStringLiteral("Emax"), QStringLiteral("50"))},
         // Fewer than two losses on the library's grid, and losses that reach Ep.
         {{"1000", "0.5", "0.2", "20", "0", "0"},
@@ -305,7 +315,8 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
                         "at least the second loss, 1 eV.")},
         {{"40", "0.5", "50", "20", "0", "0"},
          Model::Example,
-         QStringLiteral("The box \"Emax\" holds \"50\": every energy loss must be below Ep.")},
+         QStringLiteral("The box \"Emax\" holds \"50\": every energy loss must be below 0.85 Ep (34 eV): lower the "
+                        "maximum or raise Ep.")},
         // Before any model is read (no oscillator, ac = 0 as at start-up).
         {Defaults(), Model::None, QStringLiteral("You must first read ELF data file")},
         // ac = 0 alone (the core path is infinite), ln Ep + bc = 0 (Ep = 1 eV, bc = 0).
@@ -360,8 +371,8 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
 
     // Grazing angles with a positive total give finite curves: the run ends
     // normally and no text holds anything but numbers.
-    for (const QStringList& edge : {QStringList{"1000", "0.5", "50", "20", "89.9", "0"},
-                                    QStringList{"40", "0.5", "39.5", "20", "0", "0"}}) {
+    for (const QStringList& edge :
+         {QStringList{"1000", "0.5", "50", "20", "89.9", "0"}, QStringList{"40", "0.5", "33.5", "20", "0", "0"}}) {
         SetBoxes(p, edge);
         Calculate(w);
         EXPECT_TRUE(w.rec->messages.isEmpty());

@@ -16,8 +16,8 @@
 #include "offscreen_screen.h"
 #include "photoemission/formxps.h"
 #include "photoemission/photoemission_page.h"
-#include "platform/numbers.h"
 #include "pinned_result_file.h"
+#include "platform/numbers.h"
 #include "program_fixture.h"
 #include "shared/oscillator_model.h"
 #include "shared/plot.h"
@@ -25,6 +25,7 @@
 #include "state/binder.h"
 #include "widgets/picturebox.h"
 #include "widgets/twips.h"
+#include "write_text.h"
 
 using namespace kelvara;
 using namespace kelvara::testsupport;
@@ -348,7 +349,7 @@ TEST(PhotoemissionWindow, EverySaveButtonWritesSixHeaderLinesAndTheTrueLosses) {
     World& w = TheWindow();
     ReadModel(w, kModels[1]);
     // Emin not a multiple of the step: the rows must start at Emin.
-    SetBoxes(w, {"1000", "0.5", "1.3", "12", "30", "2", "20", "100"});
+    SetBoxes(w, {"1000", "0.5", "1.3", "12", "30", "2", "20", "200"});
     Calculate(w);
     ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     ASSERT_EQ(Module1::Keff(1), 38.0f); // trunc((20 - 1.3)/0.5 + 1)
@@ -445,26 +446,26 @@ ELF function from the file free_electron_metal.elf. Primary energy = 1000 eV.
 pinned run
 {model}
 
-Total IMFP = 9.37Å
-Valence electr. contrib. IMFPv = 9.37Å
+Total IMFP = 10.84Å
+Valence electr. contrib. IMFPv = 10.84Å
 Core electr. contrib. IMFPc = 203759.13Å
 
-Area of total K = 1.07E-01 (Å^-1)
-Area of K for infinite medium = 7.04E-02 (Å^-1)
-Area of K_vacuum with effect of hole = -7.21E-03 (Å^-1)
-Area of K_vacuum without effect of hole = 3.77E-02 (Å^-1)
-Area of K_medium with effect of hole = 1.10E-01 (Å^-1)
-Area of K_medium without effect of hole = -3.33E-02 (Å^-1)
+Area of total K = 9.22E-02 (Å^-1)
+Area of K for infinite medium = 6.89E-02 (Å^-1)
+Area of K_vacuum with effect of hole = -1.12E-02 (Å^-1)
+Area of K_vacuum without effect of hole = 4.35E-02 (Å^-1)
+Area of K_medium with effect of hole = 7.42E-02 (Å^-1)
+Area of K_medium without effect of hole = -1.42E-02 (Å^-1)
 
 The effective cross section data are listed below in two columns:
 first column is the energy loss (eV)
 second column is the cross section (ev^-1 Å^-1)
 @
  0             0 
- 5             0.0003033702 
- 10            0.0009695131 
- 15            0.01386323 
- 20            0.006210646 
+ 5             0.000319902 
+ 10            0.001196415 
+ 15            0.0139594 
+ 20            0.002969085 
 )";
 
 // One file pinned byte for byte; a curve is saved and shown only while it
@@ -472,7 +473,7 @@ second column is the cross section (ev^-1 Å^-1)
 TEST(PhotoemissionWindow, KeffIsWrittenByteForByteWhileItIsTheWindowsOwn) {
     World& w = TheWindow();
     ReadModel(w, kModels[0]);
-    SetBoxes(w, {"1000", "5", "5", "10", "0", "1", "20", "100"});
+    SetBoxes(w, {"1000", "5", "5", "10", "0", "1", "20", "200"});
     Calculate(w);
     ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     // The header quotes the boxes of the run, not what they hold at the save.
@@ -560,15 +561,23 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
          "second loss, 1 eV."},
         {6, "0.1", "The box \"Emax\" holds \"0.1\": the grid must hold at least two losses"},
         {6, "0.5", "The box \"Emax\" holds \"0.5\": the grid must hold at least two losses"}, // Emin = Emax
-        {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below Ep."},
+        {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below 0.85 Ep (850 eV)"},
         {3, "0", "The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5."},
-        // Far above 100 keV the integration over k no longer resolves the
-        // losses: Ep = 1E30 showed a total mean free path of 0.00 Å.
-        {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 and at most 100000 eV."},
-        {4, "90", "The box \"theta\" holds \"90\": the value must be at least 0 and less than 90 degrees."},
-        {4, "-5", "The box \"theta\" holds \"-5\""},
+        // A depth at which the mean free paths show as 0.00 Å: the depth to type instead.
+        {3, "0.001",
+         "The box \"X0\" holds \"0.001\": at this depth the total mean free path shows as 0.00\u00C5, "
+         "which is no result: type a depth of at least 0.005 \u00C5."},
+        // One range of Ep for every page: Ep = 1E30 showed a total mean free
+        // path of 0.00 Å.
+        {0, "1E30", "The box \"Ep\" holds \"1E30\": the value must be greater than 0 eV and at most 30000 eV."},
+        // Too few points of the integration over k for Ep: n_integr is named with what to type.
+        {0, "2000",
+         "The box \"n_integr\" holds \"250\": at Ep = 2000 eV the integration over k needs at least Ep/6 = "
+         "334 points: type a whole number from 334 to 5000."},
+        {4, "90", "The box \"θ\" holds \"90\": the value must be at least 0 degrees and less than 90 degrees."},
+        {4, "-5", "The box \"θ\" holds \"-5\""},
         {5, "", "The box \"q-hole\" is empty: a number is needed."},
-        {5, "-1", "The box \"q-hole\" holds \"-1\": the charge of the core hole must not be negative."},
+        {5, "-1", "The box \"q-hole\" holds \"-1\": the value must be at least 0."},
         {7, "0", "The box \"n_integr\" holds \"0\": the value must be a whole number from 1 to 5000."},
         {7, "5001", "The box \"n_integr\" holds \"5001\""},
         {7, "40000", "The box \"n_integr\" holds \"40000\": this is not a whole number from 1 to 5000."},
@@ -579,12 +588,13 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         SetBoxes(w, Defaults());
-        if (c.box == 6 && QString::fromLatin1(c.text) == QStringLiteral("500.2")) {
+        if (c.box == 6 && QString::fromLatin1(c.text) == QStringLiteral("500.2"))
             w.page->txtpar97Val[2]->setText(QStringLiteral("0.1"));
+        if (c.box == 6 && (QString::fromLatin1(c.text) == QStringLiteral("600") ||
+                           QString::fromLatin1(c.text) == QStringLiteral("500.2"))) {
             w.page->txtpar97Val[0]->setText(QStringLiteral("2000"));
+            w.page->txtpar97Val[7]->setText(QStringLiteral("334"));
         }
-        if (c.box == 6 && QString::fromLatin1(c.text) == QStringLiteral("600"))
-            w.page->txtpar97Val[0]->setText(QStringLiteral("2000"));
         w.page->txtpar97Val[static_cast<std::size_t>(c.box)]->setText(QString::fromLatin1(c.text));
         Calculate(w);
         ASSERT_EQ(w.rec->messages.size(), 1);
@@ -606,8 +616,6 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     } unphysical[] = {
         {0, gap, "1000", "50", "1", "10", "Core electr. contrib. IMFPc is not a finite number"}, // ac = 0
         {ac, gap, "5", "4", "1", "10", "Core electr. contrib. IMFPc = -12"}, // ln Ep + bc < 0 (bc = -2)
-        // A mean free path too short for its format is no result either.
-        {ac, gap, "1000", "50", "1", "0.001", "Total IMFP = 0.00\u00C5 is not physical"},
     };
     for (const auto& c : unphysical) {
         SCOPED_TRACE(c.message);
@@ -666,6 +674,11 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     // A good run shows its title and areas again.
     EXPECT_FALSE(w.xps->Text2_xps->isHidden());
     EXPECT_FALSE(w.xps->txt_XPS_Areas->isHidden());
+    // The depth the message proposes gives a result.
+    SetBoxes(w, {"1000", "0.5", "0.5", "0.005", "0", "1", "50", "250"});
+    Calculate(w);
+    EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+    EXPECT_TRUE(Module1::ResultText.contains(QStringLiteral("Total IMFP = 0.02\u00C5")));
 }
 
 // A model read in the main window: the run shows its mean free paths all the same.
@@ -680,6 +693,118 @@ TEST(PhotoemissionWindow, ARunShowsTheTitleWithTheMeanFreePathsWhereverTheModelW
     ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     EXPECT_FALSE(w.xps->Text2_xps->isHidden());
     EXPECT_TRUE(w.xps->Text2_xps->text().contains(QStringLiteral("Total IMFP")));
+}
+
+// What the window shows of a run belongs to the model in memory: once the
+// model is another (read in either window, or changed in the oscillator
+// table), the window is shown without the run's curve, title and areas, as
+// after a refused run, and its buttons say why they use nothing. The same
+// oscillators in another order are the same model. A read that gives no model
+// to draw leaves nothing on show either.
+TEST(PhotoemissionWindow, TheRunOnShowIsOneOfTheModelInMemory) {
+    World& w = TheWindow();
+    QTemporaryDir dir;
+    // The semiconductor model with its rows in reverse order; a model whose
+    // width 0 the table marks unusable.
+    QString sorted = QStringLiteral("reversed rows\r\n@\r\n0.001,-2\r\n1.1\r\n3.4\r\n");
+    for (const char* row : {" 25 37.497 10 0.3", " 16.7 210.144 3.6 1", " 11 9.68 4 0.1", " 5 0.5 1.5 0.05"})
+        sorted += QString::fromLatin1(row) + QStringLiteral("\r\n");
+    kelvara::testing::WriteText(dir.filePath(QStringLiteral("reversed.elf")), sorted);
+    kelvara::testing::WriteText(dir.filePath(QStringLiteral("bad.elf")), QStringLiteral("no separator\r\n"));
+    kelvara::testing::WriteText(dir.filePath(QStringLiteral("unusable.elf")),
+                                QStringLiteral("@\r\n0.001,-2\r\n0\r\n999\r\n 15 225 0 1\r\n"));
+    for (const char* name : kModels)
+        QFile::copy(QStringLiteral(KELVARA_SOURCE_DIR "/examples/") + QString::fromLatin1(name),
+                    dir.filePath(QString::fromLatin1(name)));
+    const QString changed = QStringLiteral("the oscillator model has changed since this page's calculation");
+    const QString kElf = QStringLiteral("ELF function:  Im(-1/epsilon)");
+    enum class Where { MainWindow, Table, ThisWindow };
+    const struct {
+        const char* what;
+        Where where;
+        const char* file; // the model read (none: A0 of row 1 set to 200 in the table)
+        bool onShow;      // the run's curve, title and areas still on show
+        bool usable;      // the show and save buttons still use the run
+        QString title;    // the title box when the run is not on show (empty: hidden)
+    } cases[] = {
+        {"another model read in the main window", Where::MainWindow, "oxide_sio2_like.elf", false, false, {}},
+        {"the same model read again in the main window",
+         Where::MainWindow,
+         "semiconductor_si_like.elf",
+         true,
+         true,
+         {}},
+        {"the same oscillators in another order", Where::MainWindow, "reversed.elf", true, true, {}},
+        {"A0 changed in the oscillator table", Where::Table, nullptr, false, false, {}},
+        {"another model read in this window", Where::ThisWindow, "oxide_sio2_like.elf", false, false, kElf},
+        {"an unusable model read in this window", Where::ThisWindow, "unusable.elf", false, false, {}},
+        {"a file that cannot be read in this window", Where::ThisWindow, "bad.elf", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.main->option(5)->click();
+        w.xps->Dir2->setPath(dir.path());
+        w.xps->File2->setFileName(QStringLiteral("semiconductor_si_like.elf"));
+        w.xps->cmdReadELF_XPS->click();
+        SetBoxes(w, Defaults());
+        Calculate(w);
+        ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+        const QString title = w.xps->Text2_xps->text();
+        const QString areas = w.xps->txt_XPS_Areas->text();
+        ASSERT_TRUE(title.contains(QStringLiteral("Total IMFP")));
+        if (c.where == Where::ThisWindow) {
+            w.xps->File2->setFileName(QString::fromLatin1(c.file));
+            w.xps->cmdReadELF_XPS->click();
+        } else {
+            w.xps->cmdMainMenu->click();
+            if (c.where == Where::Table) {
+                w.main->option(6)->click();
+                w.main->findChild<QLineEdit*>(QStringLiteral("txtA0_1"))->setText(QStringLiteral("200"));
+                w.main->findChild<QPushButton*>(QStringLiteral("cmdCancelELF_0"))->click();
+            } else {
+                w.main->Dir1->setPath(dir.path());
+                w.main->File1->setFileName(QString::fromLatin1(c.file));
+                w.main->findChild<QPushButton*>(QStringLiteral("cmdELFfile96"))->click();
+            }
+            w.main->option(5)->click();
+        }
+        w.rec->messages.clear();
+        if (c.onShow) {
+            EXPECT_EQ(w.xps->Text2_xps->text(), title);
+            EXPECT_FALSE(w.xps->Text2_xps->isHidden());
+            EXPECT_EQ(w.xps->txt_XPS_Areas->text(), areas);
+            EXPECT_FALSE(Blank(w.xps->picPlot_xps->image()));
+        } else {
+            EXPECT_EQ(w.xps->Text2_xps->text(), c.title);
+            EXPECT_EQ(w.xps->Text2_xps->isHidden(), c.title.isEmpty());
+            EXPECT_EQ(w.xps->txt_XPS_Areas->text(), QString());
+            EXPECT_TRUE(w.xps->txt_XPS_Areas->isHidden());
+            // The loss function of a model read here, else nothing, also
+            // after a redraw from the View menu.
+            EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+            w.xps->mnuIncrease_Click();
+            EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+            w.xps->mnuDecrease_Click();
+        }
+        // The buttons: the run's curve, or why not.
+        w.xps->Dir2->setPath(dir.path());
+        w.page->txtSaveFile97->setText(QStringLiteral("k.dat"));
+        w.page->saveButtons[0]->click();
+        w.page->cmdKeff->click();
+        if (c.usable) {
+            EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+            EXPECT_EQ(w.xps->Plot_xps().PlotN, 100);
+        } else {
+            ASSERT_EQ(w.rec->messages.size(), 2);
+            EXPECT_TRUE(w.rec->messages[0].text.startsWith(QStringLiteral("Nothing was written: ") + changed));
+            EXPECT_EQ(w.rec->messages[1].text, QStringLiteral("Nothing is shown: ") + changed +
+                                                   QStringLiteral(". Calculate again on this page."));
+            EXPECT_EQ(Blank(w.xps->picPlot_xps->image()), c.title.isEmpty());
+        }
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("k.dat"))), c.usable);
+        QFile::remove(dir.filePath(QStringLiteral("k.dat")));
+        w.xps->cmdMainMenu->click();
+    }
 }
 
 TEST(PhotoemissionWindow, TheCurvesHoldTheLibrarysCountFromEmin) {
@@ -697,10 +822,10 @@ TEST(PhotoemissionWindow, TheCurvesHoldTheLibrarysCountFromEmin) {
     };
     for (const auto& g : grids) {
         SCOPED_TRACE(g.Emax);
-        SetBoxes(w, {"2000", g.Estep, g.Emin, "10", "0", "1", g.Emax, "5"});
+        SetBoxes(w, {"2000", g.Estep, g.Emin, "10", "0", "1", g.Emax, "334"});
         Calculate(w);
         ASSERT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
-        const Direct d = CallDurmel(2000, Number(g.Estep), Number(g.Emin), Number(g.Emax), 10, 0, 5, 1);
+        const Direct d = CallDurmel(2000, Number(g.Estep), Number(g.Emin), Number(g.Emax), 10, 0, 334, 1);
         EXPECT_EQ(Module1::Keff(1), static_cast<float>(g.points));
         EXPECT_EQ(Module1::keff_vacuum_nh(2), static_cast<float>(Number(g.Emin)));
         EXPECT_EQ(Module1::Keff(g.points + 3), d.parts[0](g.points));

@@ -40,7 +40,7 @@ struct FakePage {
     int written = 4; // how many values the stand-in library writes
     float value = 1.0f;
     float surf = 2.0f; // the value of every point of Ksurf
-    int plots = 0, failures = 0, results = 0, areaCalls = 0;
+    int plots = 0, results = 0, areaCalls = 0;
     QString title;
 
     CalcRecipe Recipe() {
@@ -63,7 +63,6 @@ struct FakePage {
         r.plotCurve = [this](const SpectrumArray&) { ++plots; };
         r.showTitle = [this](const QString& text) { title = text; };
         r.showResults = [this] { ++results; };
-        r.onFailure = [this] { ++failures; };
         return r;
     }
 };
@@ -167,7 +166,8 @@ TEST(CalcDriver, ResultsThatAreNotPhysicalTakeTheFailurePathAndNameTheQuantity) 
         const char* what;
         float value, surf, ac, bc;
         bool usable, surfIsTotal, hasEp;
-        std::string message; // empty: the page's failure path; "done": the run ends normally
+        std::string message; // "done": the run ends normally; else the message, or for an error the
+                             // driver cannot explain its text (raised on with it)
     } cases[] = {
         {"a curve of NaN", nan, 2, 1, 1, true, false, true, "Area of K is not a finite number"},
         {"an infinite curve", inf, 2, 1, 1, true, false, true, "Area of K is not a finite number"},
@@ -182,8 +182,9 @@ TEST(CalcDriver, ResultsThatAreNotPhysicalTakeTheFailurePathAndNameTheQuantity) 
          path("Core electr. contrib. IMFPc = ", lc)},
         {"ac < 0: a negative total", 1, 2, -1000, 1, true, false, true,
          path("Total IMFP = ", 1.0 / (5.0 - 1000.0 * (std::log(1000.0) + 1.0) / 1000.0))},
-        {"library values not usable", 1, 2, 1, 1, false, false, true, ""},
-        {"a recipe without a primary energy", 1, 2, 1, 1, true, false, false, ""},
+        {"library values not usable", 1, 2, 1, 1, false, false, true, "raised: The library's path is no number"},
+        {"a recipe without a primary energy", 1, 2, 1, 1, true, false, false,
+         "raised: The page gives no primary energy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,12 +203,20 @@ TEST(CalcDriver, ResultsThatAreNotPhysicalTakeTheFailurePathAndNameTheQuantity) 
             call();
         };
         if (!c.hasEp) r.primaryEnergy = nullptr;
-        r.afterCall = [&c] { return c.usable; };
+        r.afterCall = [&c] {
+            if (!c.usable) raise(ErrorCode::Overflow, "The library's path is no number");
+        };
         r.curves = {&Module1::Kbulk, &Module1::Ksurf};
         r.areaLines = {{QStringLiteral("Area of K = "), 0}, {QStringLiteral("Area of Ksurf = "), 1, c.surfIsTotal}};
         r.showAreas = [](const QString& t) { return t; };
         rec->messages.clear();
-        const CalcOutcome outcome = RunCalculation(r);
+        CalcOutcome outcome = CalcOutcome::Done;
+        std::string raised;
+        try {
+            outcome = RunCalculation(r);
+        } catch (const RuntimeError& e) {
+            raised = "raised: " + std::string(e.what());
+        }
         EXPECT_EQ(rec->busyDepth, 0);
         if (c.message == "done") {
             EXPECT_EQ(outcome, CalcOutcome::Done);
@@ -216,12 +225,13 @@ TEST(CalcDriver, ResultsThatAreNotPhysicalTakeTheFailurePathAndNameTheQuantity) 
             EXPECT_TRUE(Module1::ResultText.contains(QStringLiteral("Area of Ksurf = -4.00E+00")));
             continue;
         }
-        EXPECT_EQ(outcome, CalcOutcome::Failed);
-        if (c.message.empty()) {
-            EXPECT_EQ(page.failures, 1); // the page's own failure path
+        if (c.message.starts_with("raised: ")) {
+            // An error the run cannot explain goes on, with its text, to the
+            // handler's guard.
+            EXPECT_EQ(raised, c.message);
             EXPECT_TRUE(rec->messages.isEmpty());
         } else {
-            EXPECT_EQ(page.failures, 0);
+            EXPECT_EQ(outcome, CalcOutcome::Failed);
             ASSERT_EQ(rec->messages.size(), 1);
             EXPECT_EQ(rec->messages[0].text,
                       QString::fromStdString(c.message) +
@@ -264,7 +274,7 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
         {0.5f, -50.0f, 1000.0f, 4, 1, CalcOutcome::InvalidGrid,
          "The box \"Emax\" holds \"-50\": the maximum must not be negative."},
         {0.5f, 50.0f, 0.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Ep\" holds \"0\": the energy must be greater than 0."},
+         "The box \"Ep\" holds \"0\": the value must be greater than 0 eV and at most 30000 eV."},
         // Fewer than two losses on the library's grid, and losses that reach Ep.
         {0.5f, 0.0f, 1000.0f, 0, 1, CalcOutcome::InvalidGrid,
          "The box \"Emax\" holds \"0\": the grid must hold at least two losses: the maximum must be at least the "
@@ -276,9 +286,11 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
          "The box \"Emax\" holds \"0.7\": the grid must hold at least two losses: the maximum must be at least the "
          "second loss, 1 eV."},
         {0.5f, 5.0f, 5.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Emax\" holds \"5\": every energy loss must be below Ep."},
+         "The box \"Emax\" holds \"5\": every energy loss must be below 0.85 Ep (4.25 eV): lower the maximum or raise "
+         "Ep."},
         {0.5f, 70.0f, 1.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Emax\" holds \"70\": every energy loss must be below Ep."},
+         "The box \"Emax\" holds \"70\": every energy loss must be below 0.85 Ep (0.85 eV): lower the maximum or raise "
+         "Ep."},
         {0.5f, 2.0f, 1000.0f, 4, 0, CalcOutcome::Failed, "You must first read ELF data file"},
     };
     for (const auto& c : cases) {
@@ -297,7 +309,6 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
         EXPECT_FALSE(called);
         ASSERT_EQ(rec->messages.size(), 1);
         EXPECT_EQ(rec->messages[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(page.failures, 0);
         EXPECT_EQ(rec->busyDepth, 0);
     }
     Module1::NumOsc = 1;

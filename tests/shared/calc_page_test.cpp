@@ -118,7 +118,7 @@ TEST(CalcPage, TheWindowReceivesPlotTitleAreasAndTheResultFile) {
 
 // Boxes of a real parameter frame read through the page helpers: a text that
 // is not a usable number stops the run before the call with a message that
-// names the box (its label) and its text; the failure path is not taken.
+// names the box (its label) and its text.
 TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
     kelvara::testing::TestApp();
     auto services = std::make_unique<RecordingServices>();
@@ -143,20 +143,20 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
          "The box \"Emax\" holds \"0123456789012345678901234567890123456789...\": this is not a number."},
         {1, "1e39", "The box \"Estep\" holds \"1e39\": the number is too large."},
         {1, "0", "The box \"Estep\" holds \"0\": the step must be greater than 0."},
-        {0, "-5", "The box \"Ep\" holds \"-5\": the energy must be greater than 0."},
+        {0, "-5", "The box \"Ep\" holds \"-5\": the value must be greater than 0 eV and at most 30000 eV."},
         {3, "0", "The box \"X0\" holds \"0\": the value must be greater than 0."},
         {4, "120", "The box \"\u03B81\" holds \"120\": the value must be at least 0 degrees and less than 90 degrees."},
         {4, "90", "The box \"\u03B81\" holds \"90\": the value must be at least 0 degrees and less than 90 degrees."},
         {4, "-1", "The box \"\u03B81\" holds \"-1\": the value must be at least 0 degrees and less than 90 degrees."},
-        {4, "1e30", "The box \"\u03B81\" holds \"1e30\": the value must be at least 0 degrees and less than 90 "
-                    "degrees."},
+        {4, "1e30",
+         "The box \"\u03B81\" holds \"1e30\": the value must be at least 0 degrees and less than 90 "
+         "degrees."},
     };
     for (const auto& c : cases) {
         const QString before = boxes.at(c.box)->text();
         boxes.at(c.box)->setText(QString::fromUtf8(c.text));
         float Ep = 0.0f;
         bool called = false;
-        int failures = 0;
         CalcRecipe r = WindowRecipe(w, QStringLiteral("Test"));
         r.readBoxes = [&] {
             Ep = BoxSingle(boxes.at(0));
@@ -168,11 +168,9 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
         r.primaryEnergy = [&] { return Ep; };
         r.callLibrary = [&] { called = true; };
         r.curves = {&Module1::Keff};
-        r.onFailure = [&] { ++failures; };
         rec->messages.clear();
         EXPECT_EQ(RunCalculation(r), CalcOutcome::InvalidGrid) << c.message;
         EXPECT_FALSE(called) << c.message;
-        EXPECT_EQ(failures, 0) << c.message;
         ASSERT_EQ(rec->messages.size(), 1) << c.message;
         EXPECT_EQ(rec->messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(rec->busyDepth, 0);
@@ -181,4 +179,46 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
     // Angles just inside the range are accepted.
     boxes.at(4)->setText(QStringLiteral("89.9"));
     EXPECT_FLOAT_EQ(BoxAngle(boxes.at(4)), 89.9f);
+}
+
+// A page's results are used while they stand for the model in memory: the
+// same oscillators in another order are the same model; once another model is
+// in memory the run is left behind (once: the page then takes down what it
+// shows) and stays so, whatever model comes after.
+TEST(CalcPage, ARunIsLeftBehindOnceAnotherModelIsInMemory) {
+    const std::vector<float> model{2, 1, 0, 0, 1, 15, 225, 0.6f, 1, 20, 10, 2, 1};
+    std::vector<float> other = model;
+    other[6] = 200;
+    const QString changedShow =
+        QStringLiteral("the oscillator model has changed since this page's calculation. Calculate again on this page.");
+    const struct {
+        const char* what;
+        std::vector<float> now;
+        bool leftBehind;
+        std::uint64_t run;
+        QString show;
+    } steps[] = {
+        {"the model of the run", model, false, 7, QString()},
+        {"another model", other, true, 0, changedShow},
+        {"another model again", other, false, 0, changedShow},
+        {"the model of the run once more", model, false, 0, changedShow},
+    };
+    RunRecord record;
+    EXPECT_EQ(record.Refusal(ResultUse::Show, false),
+              QStringLiteral("there is no result to show yet. Calculate first."));
+    EXPECT_EQ(record.Refusal(ResultUse::Show, true), QString());
+    record.Done(7, model);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(record.LeaveBehindFor(s.now), s.leftBehind);
+        EXPECT_EQ(record.run(), s.run);
+        EXPECT_EQ(record.Refusal(ResultUse::Show, true), s.show);
+    }
+    EXPECT_TRUE(record.Refusal(ResultUse::Save, false)
+                    .startsWith(QStringLiteral("the oscillator model has changed since this page's calculation, and "
+                                               "the file would name and list the new one.")));
+    record.Failed();
+    EXPECT_FALSE(record.LeaveBehindFor(other));
+    EXPECT_EQ(record.Refusal(ResultUse::Show, true),
+              QStringLiteral("the last calculation of this page gave no result. Calculate again."));
 }
