@@ -227,8 +227,9 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
                                 QStringLiteral("the value must be a whole number from 1 to 5000."));
         // Enough points for Ep (an Ep out of range is refused by the driver,
         // naming its own box).
+        if (!(Ep > 0.0f && Ep <= kHighestPrimaryEnergy)) return;
         const auto least = static_cast<int>(std::ceil(Ep / kEnergyPerIntegrationPoint));
-        if (Ep > 0.0f && Ep <= kHighestPrimaryEnergy && n_integr < least)
+        if (n_integr < least)
             throw BoxValueError(ErrorCode::Overflow, BoxCaption(box(7)), nText,
                                 QStringLiteral("at Ep = %1 eV the integration over k needs at least Ep/6 = %2 points: "
                                                "type a whole number from %2 to 5000.")
