@@ -144,10 +144,8 @@ QString ElfPage::ReadTable(OscillatorModelValues& model) {
 }
 
 void ElfPage::ShowFileName(const QString& name) {
-    showingName_ = true;
     txtELFFilename->setText(name);
     txtELFFilename->setCursorPosition(0);
-    showingName_ = false;
 }
 
 void ElfPage::ShowCount() {

@@ -185,7 +185,6 @@ private:
     std::array<QLabel*, 4> headers_{};
     QRect infoPlace_;               // the info frame's place of the start-up layout
     bool arrangeInfoFrame_ = false; // the page has been shown since that layout
-    bool showingName_ = false;      // code is writing "File name"
 };
 
 } // namespace kelvara

@@ -151,10 +151,10 @@ void ElfPage::build() {
     }
     for (QLineEdit* box : boxes)
         connect(box, &QLineEdit::textChanged, this, [box](const QString&) { OscillatorTable::FitToolTip(box); });
-    // A name typed into "File name" is a name for the model in the table.
-    connect(txtELFFilename, &QLineEdit::textChanged, this, [this](const QString&) {
-        if (!showingName_) state_.NameTyped();
-    });
+    // A name the user types into "File name" is a name for the model in the
+    // table; a name the program writes there (a read, a file picked in the
+    // file list) is not.
+    connect(txtELFFilename, &QLineEdit::textEdited, this, [this](const QString&) { state_.NameTyped(); });
     connectGuarded(table_.gap, &QLineEdit::textChanged, this, [this](const QString&) { txtE_Gap_Change(); });
     connectGuarded(table_.index, &QLineEdit::textChanged, this, [this](const QString&) { txtRef_Index_Change(); });
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -687,9 +688,16 @@ bool PlotIsBlank(const Form1& f) {
     return image == empty;
 }
 
-void Key(QWidget* w, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void Key(QWidget* w, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
+}
+
+// `text` typed into `box` in place of what it holds.
+void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : text) Key(box, Qt::Key_unknown, QString(c));
 }
 
 // The photoemission window's "Read ELF" on `name` in `folder`, then "Main Menu".
@@ -738,8 +746,17 @@ TEST(ElfPage, AModelReadElsewhereNamesItsFileAndIsNeverSortedIntoAnother) {
         p.dir.filePath("oxide_sio2_like.elf")));
     EXPECT_FALSE(QFile::exists(p.dir.filePath("oxide_sio2_like.elf")));
     EXPECT_EQ(Contents(other.filePath("oxide_sio2_like.elf")), Contents(examples + "oxide_sio2_like.elf"));
+    // A file picked in the file list is no name typed for this model.
+    const QList<QListWidgetItem*> picked = p.f->File1->findItems("free_electron_metal.elf", Qt::MatchExactly);
+    ASSERT_EQ(picked.size(), 1);
+    emit p.f->File1->itemClicked(picked[0]);
+    ASSERT_EQ(p.box("txtELFFilename")->text(), "free_electron_metal.elf");
+    p.click("cmdSortOscillators");
+    EXPECT_EQ(Contents(p.dir.filePath("free_electron_metal.elf")), metal);
+    ASSERT_EQ(p.services().messages.size(), 2);
     // A name typed for this model takes the sorted model.
-    p.box("txtELFFilename")->setText("oxide_sorted.elf");
+    Type(p.box("txtELFFilename"), "oxide_sorted.elf");
+    EXPECT_EQ(p.box("txtELFFilename")->text(), "oxide_sorted.elf");
     p.click("cmdSortOscillators");
     EXPECT_TRUE(QFile::exists(p.dir.filePath("oxide_sorted.elf")));
 
@@ -753,7 +770,7 @@ TEST(ElfPage, AModelReadElsewhereNamesItsFileAndIsNeverSortedIntoAnother) {
     OscillatorModelValues saved;
     ASSERT_TRUE(ReadModelFile(p.dir.filePath("tinted.elf"), saved, nullptr));
     EXPECT_EQ(saved.Gamma(1), 1.0f);
-    EXPECT_EQ(p.services().messages.size(), 2); // the photoemission window's word on the tinted model
+    EXPECT_EQ(p.services().messages.size(), 3); // the photoemission window's word on the tinted model
 }
 
 // A model typed row by row keeps every row, usable or not, with its tints,
