@@ -59,6 +59,18 @@ struct Page {
         return b;
     }
     QLineEdit* cell(const char* column, int row) const { return box(QString("%1_%2").arg(column).arg(row)); }
+    // `name` typed into "File name" in place of what it holds.
+    void typeName(const QString& name) const {
+        QLineEdit* b = box("txtELFFilename");
+        b->setFocus();
+        b->selectAll();
+        const auto key = [b](Qt::Key k, const QString& text) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+            QApplication::sendEvent(b, &press);
+        };
+        if (name.isEmpty()) key(Qt::Key_Backspace, QString());
+        for (const QChar c : name) key(Qt::Key_unknown, QString(c));
+    }
     void click(const char* name) const {
         auto* b = f->findChild<QPushButton*>(name);
         ASSERT_NE(b, nullptr) << name;
@@ -147,7 +159,7 @@ TEST(ElfPage, SavedModelReadsBackAndEditsFollowTheBoxes) {
     EXPECT_EQ(fsum, 0.5f + 0.5f + 4.0f / 900.0f + 1.0f / (999.0f * 999.0f));
 
     // Save under a new name and read it back.
-    p.box("txtELFFilename")->setText("saved.elf");
+    p.typeName("saved.elf");
     p.click("cmdSaveELFdata");
     EXPECT_TRUE(QFile::exists(p.dir.filePath("saved.elf")));
     OscillatorModelValues m;
@@ -179,7 +191,7 @@ TEST(ElfPage, RescaleSortAndHints) {
     EXPECT_EQ(p.cell("txtA0", 2)->text(), "14.285714");
 
     // Sort: rows by w0, their other columns moved along; the file written.
-    p.box("txtELFFilename")->setText("sorted.elf");
+    p.typeName("sorted.elf");
     p.click("cmdSortOscillators");
     const char* const w0[3] = {"5", "10", "15"};
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(p.cell("txtw0", i)->text(), w0[i - 1]);
@@ -199,7 +211,7 @@ TEST(ElfPage, RescaleSortAndHints) {
 
     // No file name typed yet: the user is told once that the table could not
     // be saved, and the rows are sorted all the same.
-    p.box("txtELFFilename")->setText("");
+    p.typeName("");
     p.cell("txtw0", 1)->setText("12"); // 12, 10, 15
     p.click("cmdSortOscillators");
     EXPECT_EQ(p.cell("txtw0", 1)->text(), "10");
@@ -320,7 +332,7 @@ TEST(ElfPage, TwentyOscillatorsZerosAndBoxesThatAreNoNumbers) {
     }
     p.click("cmdAutoRescaleInt");
     EXPECT_EQ(NumOsc, 20);
-    p.box("txtELFFilename")->setText("sorted.elf");
+    p.typeName("sorted.elf");
     p.click("cmdSortOscillators");
     EXPECT_EQ(NumOsc, 20);
     EXPECT_EQ(p.services().messages.size(), 0);
@@ -341,7 +353,7 @@ TEST(ElfPage, TwentyOscillatorsZerosAndBoxesThatAreNoNumbers) {
     // box and writes nothing; the sort does nothing.
     p.cell("txtA0", 2)->setText("abc");
     EXPECT_EQ(p.services().messages.size(), 0);
-    p.box("txtELFFilename")->setText("never.elf");
+    p.typeName("never.elf");
     p.click("cmdSaveELFdata");
     ASSERT_EQ(p.services().messages.size(), 1);
     EXPECT_TRUE(p.services().messages[0].text.contains("The box \"A0 in row 2\" holds \"abc\""));
@@ -352,7 +364,7 @@ TEST(ElfPage, TwentyOscillatorsZerosAndBoxesThatAreNoNumbers) {
     p.cell("txtA0", 2)->setText("1");
 
     // No file name: nothing written, the user is told.
-    p.box("txtELFFilename")->setText("");
+    p.typeName("");
     p.click("cmdSaveELFdata");
     EXPECT_EQ(p.services().messages.size(), 3);
 
@@ -408,7 +420,7 @@ TEST(ElfPage, UnusableValuesAreMarkedAtTheBoxAndShowNoSumOrCurve) {
         {"txt_Core_ac", "0.001", "", "The box \"ac\" is empty: a number is needed."},
         {"txt_Core_bc", "-2", "1,5", "The box \"bc\" holds \"1,5\": this is not a number."},
     };
-    p.box("txtELFFilename")->setText("two.elf");
+    p.typeName("two.elf");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QLineEdit* box = p.box(c.box);
@@ -504,7 +516,7 @@ TEST(ElfPage, EmptyTablesAndUnsafeNamesWriteNothingAndBadGridBoxesAreNamed) {
     ASSERT_TRUE(ReadELFData(p.dir.filePath("keep.elf"), Module1::W0, Module1::A0, Module1::Gamma, Module1::Alfa,
                             Module1::Egap, Module1::RefIndex, Module1::NumOsc, Module1::Core_ac, Module1::Core_bc));
     ASSERT_EQ(Module1::NumOsc, 2);
-    p.box("txtELFFilename")->setText("keep.elf");
+    p.typeName("keep.elf");
     p.click("cmdSaveELFdata");
     ASSERT_EQ(p.services().messages.size(), 1);
     EXPECT_TRUE(p.services().messages[0].text.contains("nothing was written"));
@@ -523,7 +535,7 @@ TEST(ElfPage, EmptyTablesAndUnsafeNamesWriteNothingAndBadGridBoxesAreNamed) {
     p.cell("txtalfa", 1)->setText("1");
     for (const char* bad : {"../escape.elf", "sub/x.elf", "a\\b.elf", "..", "   "}) {
         p.services().messages.clear();
-        p.box("txtELFFilename")->setText(bad);
+        p.typeName(bad);
         p.click("cmdSaveELFdata");
         ASSERT_EQ(p.services().messages.size(), 1) << bad;
         EXPECT_TRUE(p.services().messages[0].text.startsWith(RefusedFileNameMessage(bad))) << bad;
@@ -533,7 +545,7 @@ TEST(ElfPage, EmptyTablesAndUnsafeNamesWriteNothingAndBadGridBoxesAreNamed) {
     // A plain name the disk refuses (a folder of that name): the name was
     // typed, so the message says where else the model can go.
     p.services().messages.clear();
-    p.box("txtELFFilename")->setText("sub");
+    p.typeName("sub");
     p.click("cmdSaveELFdata");
     ASSERT_EQ(p.services().messages.size(), 1);
     EXPECT_TRUE(p.services().messages[0].text.startsWith("The model could not be saved in\r\n" + p.dir.filePath("sub") +
@@ -543,7 +555,7 @@ TEST(ElfPage, EmptyTablesAndUnsafeNamesWriteNothingAndBadGridBoxesAreNamed) {
         "box \"File name\")."));
     // The same table under a plain name is written and reads back.
     p.services().messages.clear();
-    p.box("txtELFFilename")->setText("one.elf");
+    p.typeName("one.elf");
     p.click("cmdSaveELFdata");
     EXPECT_TRUE(p.services().messages.isEmpty());
     OscillatorModelValues back;
@@ -609,7 +621,7 @@ TEST(ElfPage, ResultHeadersAndFileBoxesNameTheModelInUse) {
         {[&] {
              onElfPage([&p] {
                  p.cell("txtgamma", 1)->setText("2");
-                 p.box("txtELFFilename")->setText("mine.elf");
+                 p.typeName("mine.elf");
                  p.click("cmdSaveELFdata");
              });
          },
@@ -688,16 +700,9 @@ bool PlotIsBlank(const Form1& f) {
     return image == empty;
 }
 
-void Key(QWidget* w, Qt::Key key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+void Key(QWidget* w, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-}
-
-// `text` typed into `box` in place of what it holds.
-void Type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    for (const QChar c : text) Key(box, Qt::Key_unknown, QString(c));
 }
 
 // The photoemission window's "Read ELF" on `name` in `folder`, then "Main Menu".
@@ -755,7 +760,7 @@ TEST(ElfPage, AModelReadElsewhereNamesItsFileAndIsNeverSortedIntoAnother) {
     EXPECT_EQ(Contents(p.dir.filePath("free_electron_metal.elf")), metal);
     ASSERT_EQ(p.services().messages.size(), 2);
     // A name typed for this model takes the sorted model.
-    Type(p.box("txtELFFilename"), "oxide_sorted.elf");
+    p.typeName("oxide_sorted.elf");
     EXPECT_EQ(p.box("txtELFFilename")->text(), "oxide_sorted.elf");
     p.click("cmdSortOscillators");
     EXPECT_TRUE(QFile::exists(p.dir.filePath("oxide_sorted.elf")));
