@@ -160,8 +160,7 @@ void ElfPage::build() {
 }
 
 namespace {
-// Room a one-line box needs around its text (frame and margins).
-constexpr int kBoxPadding = 10;
+constexpr int kBoxPadding = OscillatorTable::kBoxPadding;
 
 // The width a number box needs to show a number of seven significant digits
 // whole, e.g. 0.9771528.

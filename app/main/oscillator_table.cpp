@@ -15,8 +15,6 @@ namespace kelvara {
 namespace {
 
 const char* const kUnusableProperty = "kelvaraUnusable";
-// Room a one-line box takes around its text (frame and margins).
-constexpr int kBoxPadding = 10;
 
 bool Marked(const QLineEdit* box) { return box->property(kUnusableProperty).toBool(); }
 

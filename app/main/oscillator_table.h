@@ -50,6 +50,9 @@ public:
     // Whether the first row's w0 box is empty (no oscillator typed).
     bool NoOscillator() const;
 
+    // Room a one-line box takes around its text (frame and margins): the
+    // layout sizes the boxes by it, and a box is too narrow for its text by it.
+    static constexpr int kBoxPadding = 10;
     // The tool tip of a box that is not marked: its whole text while the box
     // is too narrow for it, else none.
     static void FitToolTip(QLineEdit* box);
