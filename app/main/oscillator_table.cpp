@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <initializer_list>
 
 #include "platform/errors.h"
@@ -45,18 +46,6 @@ void ShowNumber(QLineEdit* box, float value) {
     OscillatorTable::FitToolTip(box);
 }
 
-// Lowers the flag on every way out.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 void OscillatorTable::FitToolTip(QLineEdit* box) {
@@ -76,7 +65,7 @@ void OscillatorTable::FitToolTips() const {
 }
 
 void OscillatorTable::Fill(const ModelView& m) {
-    Raised filling(filling_);
+    const QScopedValueRollback filling(filling_, true);
     for (int i = 1; i <= kRows; ++i) {
         const auto r = static_cast<std::size_t>(i);
         for (QLineEdit* box : {w0[r], a0[r], gamma[r], alfa[r]}) box->setText(QString());
@@ -89,7 +78,7 @@ void OscillatorTable::Fill(const ModelView& m) {
 }
 
 void OscillatorTable::FillRows(const ModelView& m) {
-    Raised filling(filling_);
+    const QScopedValueRollback filling(filling_, true);
     ShowRows(m);
 }
 
@@ -104,7 +93,7 @@ void OscillatorTable::ShowRows(const ModelView& m) {
 }
 
 void OscillatorTable::FillA0(const ModelView& m) {
-    Raised filling(filling_);
+    const QScopedValueRollback filling(filling_, true);
     for (int i = 1; i <= m.NumOsc && i <= kRows; ++i) ShowNumber(a0[static_cast<std::size_t>(i)], m.A0(i));
 }
 
