@@ -1,6 +1,7 @@
 #include "shared/result_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/crlf.h"
@@ -33,6 +34,24 @@ QString SaveFailureMessage(const QString& what, const QString& path, const QStri
                   .arg(nameBox);
     return QStringLiteral("The %1 could not be saved in").arg(what) + kCrLf + QDir::toNativeSeparators(path) + kCrLf +
            kCrLf + reason + kCrLf + kCrLf + wayOut;
+}
+
+QString ReplaceQuestion(const QString& path) {
+    return QDir::toNativeSeparators(path) + kCrLf + QStringLiteral("exists already.") + kCrLf + kCrLf +
+           QStringLiteral("Replace it? (Yes replaces what the file holds; No keeps it and writes nothing.)");
+}
+
+QString NotReplacedMessage(const QString& path) {
+    return QStringLiteral("Nothing was written: the file") + kCrLf + QDir::toNativeSeparators(path) + kCrLf +
+           QStringLiteral("keeps what it holds. Choose another name to save under.");
+}
+
+bool MayReplace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) return true;
+    if (services().askYesNo(ReplaceQuestion(path))) return true;
+    services().messageBox(NotReplacedMessage(path));
+    return false;
 }
 
 namespace {

@@ -8,7 +8,8 @@
 // or ".." are refused
 // with a message that names the box "File name"; a file that cannot be
 // written is reported with its path, the system's reason and what to do
-// (SaveFailureMessage). An existing file is replaced.
+// (SaveFailureMessage). An existing file is replaced only after the user
+// said yes (MayReplace).
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,16 @@ bool SaveResultFileFromFirstEnergy(WindowSurface& window, const QString& fileNam
 bool IsPlainFileName(const QString& name);
 // The message that refuses a typed file name that is empty, blank or not plain.
 QString RefusedFileNameMessage(const QString& name);
+
+// Whether a save may write `path`: yes where nothing is there; where a file
+// is (or a link), the user is asked first, naming the path: Yes replaces it,
+// No (the default) keeps it, and the user is told that nothing was written.
+// Every save of either window asks so, except the oscillator page writing
+// its model back into the file the model was read from or last saved to.
+bool MayReplace(const QString& path);
+// The question and the answer to a No, for `path`.
+QString ReplaceQuestion(const QString& path);
+QString NotReplacedMessage(const QString& path);
 
 // The message for every save that failed: what was to be saved ("model",
 // "result file", ...), the path, the reason the system gave and what to do:

@@ -39,6 +39,14 @@ void Services::messageBox(const QString& text, const QString& title) {
     box.exec();
 }
 
+bool Services::askYesNo(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? defaultMessageTitle() : title, text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString Services::openFileName(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
@@ -47,7 +55,7 @@ QString Services::saveFileName(const QString& caption, const QString& folder, co
                                const QString& selectedFilter) {
     QString selected = selectedFilter;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter,
-                                        selected.isEmpty() ? nullptr : &selected);
+                                        selected.isEmpty() ? nullptr : &selected, QFileDialog::DontConfirmOverwrite);
 }
 
 bool Services::printDialog(QPrinter& printer) {
@@ -68,6 +76,11 @@ void Services::setBusy(bool busy) {
 
 void RecordingServices::messageBox(const QString& text, const QString& title) {
     messages.append({text, title});
+}
+
+bool RecordingServices::askYesNo(const QString& text, const QString& title) {
+    questions.append({text, title});
+    return answer;
 }
 
 QString RecordingServices::openFileName(const QString&, const QString&, const QString&) {

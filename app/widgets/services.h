@@ -18,7 +18,11 @@ public:
     // A message box with the OK button alone; an empty title gives the
     // program's default title.
     virtual void messageBox(const QString& text, const QString& title = QString());
-    // Common file dialog; an empty result means the user cancelled. The
+    // A question with the buttons Yes and No, No the default (Enter and Esc
+    // answer No). True for Yes.
+    virtual bool askYesNo(const QString& text, const QString& title = QString());
+    // Common file dialog; an empty result means the user cancelled. The save
+    // dialog does not ask about an existing file: the saves ask (askYesNo). The
     // filter lists its entries separated by ";;"; selectedFilter names the
     // entry shown first (empty: the first entry).
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter);
@@ -52,6 +56,8 @@ public:
         QString title;
     };
     void messageBox(const QString& text, const QString& title = QString()) override;
+    // Records the question and gives `answer`.
+    bool askYesNo(const QString& text, const QString& title = QString()) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                          const QString& selectedFilter = QString()) override;
@@ -62,6 +68,8 @@ public:
     void setBusy(bool busy) override;
 
     QList<Message> messages;
+    QList<Message> questions; // the questions asked (askYesNo)
+    bool answer = true;       // the answer to every question
     QStringList editorPaths;
     QString nextFileName;   // the answer of the next file dialog
     int saveDialogs = 0;    // save dialogs shown
