@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "shared/result_file.h"
 #include "state/module1.h"
 #include "widgets/controls.h"
+#include "widgets/guard.h"
 #include "widgets/services.h"
 
 namespace kelvara {
@@ -67,6 +69,8 @@ const QString kNoOscillator = QStringLiteral("The table holds no oscillator: not
 const QString kFillFirstRow =
     QStringLiteral("Fill at least the first row (w0, A0, gamma, alpha) or read a model first.");
 const QString kSortedNotSaved = QStringLiteral("The oscillators were sorted; the sorted model is not saved yet.");
+const QString kAlreadySorted =
+    QStringLiteral("The oscillators are in order of w0 already: the model is unchanged and nothing was written.");
 
 } // namespace
 
@@ -92,9 +96,11 @@ TextBox* ElfPage::txtalfa(int i) const { return table_.alfa.at(static_cast<std::
 
 bool ElfPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.page(4) && event->type() == QEvent::Show) {
-        arrangeInfoFrame_ = true;
-        layout();
-        ShowWhenShown();
+        Guarded([this] {
+            arrangeInfoFrame_ = true;
+            layout();
+            ShowWhenShown();
+        });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -117,21 +123,12 @@ void ElfPage::txtE_Gap_Change() {
 void ElfPage::txtRef_Index_Change() {
     if (!table_.Filling()) UpdateELFdata();
 }
-void ElfPage::UpdateModelOnAlfaEdit(int) {
-    if (!table_.Filling()) UpdateELFdata();
-}
+void ElfPage::UpdateModelOnAlfaEdit(int) { OwnBoxChanged(); }
 
 void ElfPage::OwnBoxChanged() {
-    if (table_.Filling()) return;
-    const bool wasUsable = state_.TableUsable();
-    OscillatorModelValues table;
-    if (!ReadTable(table).isEmpty()) {
-        ShowNoSum(wasUsable);
-        return;
-    }
-    // The last box that could not be used is corrected: the model is rebuilt
-    // from the table and its sum, count and curve come back.
-    if (!wasUsable) UpdateELFdata();
+    // Every value of the table enters the model at once: no calculation runs
+    // on a value the table no longer shows.
+    if (!table_.Filling()) UpdateELFdata();
 }
 
 // ---- the model between table and page
@@ -139,7 +136,7 @@ void ElfPage::OwnBoxChanged() {
 
 QString ElfPage::ReadTable(OscillatorModelValues& model) {
     const QString problem = table_.Read(model);
-    state_.TableRead(problem.isEmpty());
+    state_.TableRead(problem);
     return problem;
 }
 
@@ -184,20 +181,16 @@ void ElfPage::ShowSumAndPlot() {
     }
     try {
         kelvara::cmdPlotELF_Click(form_);
-    } catch (const RuntimeError&) {
-        // The grid boxes or the library: no curve of an older model stays.
+    } catch (const BoxValueError& e) {
+        // The grid boxes: no curve of an older model stays, and the status
+        // bar says why.
         form_.ClearPlot();
-        return;
-    }
-    // Values at the edge of the float range (a width of 1E-30 on a grid
-    // point at w0) can still overflow the loss function: no such curve.
-    const float count = M::PlotBuf(1);
-    const int points = count >= 0.0f && count <= 1000.0f ? static_cast<int>(count) : 0;
-    for (int i = 4; i <= points + 3; ++i) {
-        if (!std::isfinite(M::PlotBuf(i))) {
-            form_.ClearPlot();
-            break;
-        }
+        form_.sbStatusBarPanel1->setText(e.message() + QStringLiteral(" The loss function is not plotted."));
+    } catch (const RuntimeError& e) {
+        // The library (missing, or a curve that is not finite): the same.
+        form_.ClearPlot();
+        form_.sbStatusBarPanel1->setText(QString::fromStdString(PlainReason(e)) +
+                                         QStringLiteral(" The loss function is not plotted."));
     }
 }
 
@@ -248,46 +241,42 @@ void ElfPage::ShowWhenShown() {
     }
 }
 
-bool ElfPage::SaveELFdata(const QString& path) { return SaveModel(path, true) == SaveOutcome::Saved; }
-
-ElfPage::SaveOutcome ElfPage::SaveModel(const QString& path, bool tellWriteFailure) {
+bool ElfPage::SaveELFdata(const QString& path) {
     // A model without oscillators is no model: an empty table (after a file
     // was picked in the browser, or a model read on a calculation page) must
     // neither replace a file nor the model in use.
     if (table_.NoOscillator()) {
         services().messageBox(kNoOscillator + kCrLf + kFillFirstRow);
-        return SaveOutcome::ModelIncomplete;
+        return false;
     }
     if (!UpdateELFdata()) {
         services().messageBox(QStringLiteral("The model was not saved:") + kCrLf + table_.Problem());
-        return SaveOutcome::ModelIncomplete;
+        return false;
     }
     if (Module1::NumOsc < 1) {
         services().messageBox(kNoOscillator + kCrLf + kFillFirstRow);
-        return SaveOutcome::ModelIncomplete;
+        return false;
     }
+    // The model goes back into its own file without a question; any other
+    // file that is there holds something else and is replaced only with a yes.
+    if (!state_.IsOwnFile(path) && !MayReplace(path)) return false;
     try {
         WriteELFDataFile(path, ProgramModel());
         // The model in use is the file's now.
         state_.Saved(path);
     } catch (const RuntimeError& e) {
-        if (tellWriteFailure) {
-            services().messageBox(SaveFailureMessage(QStringLiteral("model"), path,
-                                                     QString::fromStdString(PlainReason(e)),
-                                                     QStringLiteral("File name")));
-        }
-        return SaveOutcome::NotWritten;
+        services().messageBox(SaveFailureMessage(QStringLiteral("model"), path, QString::fromStdString(PlainReason(e)),
+                                                 QStringLiteral("File name")));
+        return false;
     }
     RefreshBrowser();
-    return SaveOutcome::Saved;
+    return true;
 }
 
-QString ElfPage::NamedPath(bool tell) const {
+QString ElfPage::NamedPath(const QString& nothingWritten) const {
     // The same rule as every typed file name: a plain name in the browser's folder.
     if (!IsPlainFileName(txtELFFilename->text())) {
-        if (tell)
-            services().messageBox(RefusedFileNameMessage(txtELFFilename->text()) + kCrLf +
-                                  QStringLiteral("Nothing was written."));
+        services().messageBox(RefusedFileNameMessage(txtELFFilename->text()) + kCrLf + nothingWritten);
         return QString();
     }
     return JoinPath(form_.Dir1->path(), txtELFFilename->text());
@@ -309,8 +298,8 @@ void ElfPage::cmdReadELFdata_Click() {
 }
 
 bool ElfPage::cmdSaveELFdata_Click() {
-    const QString path = NamedPath(true);
-    return !path.isEmpty() && SaveModel(path, true) == SaveOutcome::Saved;
+    const QString path = NamedPath(QStringLiteral("Nothing was written."));
+    return !path.isEmpty() && SaveELFdata(path);
 }
 
 void ElfPage::cmdAutoRescaleInt_Click() {
@@ -322,7 +311,12 @@ void ElfPage::cmdAutoRescaleInt_Click() {
         services().messageBox(QStringLiteral("Nothing was rescaled:") + kCrLf + problem);
         return;
     }
-    if (M::fsum == 0.0f || !std::isfinite(M::fsum)) {
+    if (!std::isfinite(M::fsum)) {
+        services().messageBox(QStringLiteral("The KK-sum is not a finite number: the intensities cannot be divided "
+                                             "by it. Check the A0 and w0 boxes of the table."));
+        return;
+    }
+    if (M::fsum == 0.0f) {
         services().messageBox(QStringLiteral("The KK-sum is 0: there is no model to rescale. Read or type a model "
                                              "first."));
         return;
@@ -346,26 +340,29 @@ void ElfPage::cmdSortOscillators_Click() {
         return;
     }
     OscillatorModelValues model = CopyOfModel(ProgramModel());
+    if (std::is_sorted(&model.W0(1), &model.W0(1) + model.NumOsc)) {
+        // Rows in order already: no change, nothing to write.
+        services().messageBox(kAlreadySorted);
+        return;
+    }
     SortByW0(model);
     table_.FillRows(ViewOf(model));
     UpdateELFdata();
 
-    // The sorted model goes only into its own file: the one it was read from
-    // or last saved to, or a name typed for it. Any other file named by the
-    // folder list and "File name" holds another model.
-    if (!IsPlainFileName(txtELFFilename->text())) {
-        services().messageBox(RefusedFileNameMessage(txtELFFilename->text()) + kCrLf + kSortedNotSaved);
-        return;
-    }
-    const QString path = JoinPath(form_.Dir1->path(), txtELFFilename->text());
-    if (!state_.MaySortInto(path)) {
+    // The sorted model goes only into its own file (the one it was read from
+    // or last saved to) or under the name the user typed for it while
+    // "File name" still holds that name. Any other file named by the folder
+    // list and "File name" holds another model.
+    const QString path = NamedPath(kSortedNotSaved);
+    if (path.isEmpty()) return;
+    if (!state_.IsOwnFile(path) && !state_.HoldsTypedName(txtELFFilename->text())) {
         services().messageBox(kSortedNotSaved + kCrLf + kCrLf + path + kCrLf +
                               QStringLiteral("is not the file this model was read from or last saved to.") + kCrLf +
                               QStringLiteral("Press \"Save\" to write it there, or type another name in the box "
                                              "\"File name\" and press \"Save\"."));
         return;
     }
-    SaveModel(path, true);
+    SaveELFdata(path);
 }
 
 QString ElfPage::TypicalRefrIndexText() {

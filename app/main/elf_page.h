@@ -11,16 +11,20 @@
 // selected in the file browser, "Save" writes the table to the file named in
 // txtELFFilename, "Sort osc" orders the rows by w0, the rescale button divides
 // every A0 by the sum, and "Plot ELF" draws the loss function of the model.
-// "File name" names the file the model shown came from, wherever it was read.
-// "Sort osc" writes the sorted model only into that file (while the folder
-// list and "File name" still point at it) or under a name typed for it;
-// otherwise the rows are sorted, nothing is written, and the user is told that
-// the sorted model is not saved yet.
+// "File name" names the file "Save" writes (in the folder list's folder); a
+// read fills it with the name of the model's file, wherever it was read.
+// "Save" replaces an existing file only after a yes, except the model's own
+// file (read from or last saved to). "Sort osc" writes the sorted model only
+// into that file (while the folder list and "File name" still point at it) or
+// under the name typed for it while "File name" still holds that text (with
+// the question where that file exists); otherwise the rows are sorted,
+// nothing is written, and the user is told that the sorted model is not saved
+// yet. Rows in order of w0 already are no change: nothing is written.
 //
-// Every keystroke in a w0, A0, gamma, gap or refractive-index box rebuilds the
-// program-wide model from the table, re-plots the loss function and shows the
-// new sum; alpha, ac and bc enter the model at the next such update. While code
-// fills the table (OscillatorTable::Filling) the change handlers stay quiet.
+// Every keystroke in a box of the table rebuilds the program-wide model from
+// the table, re-plots the loss function and shows the new sum, so that every
+// calculation runs on the values the table shows. While code fills the table
+// (OscillatorTable::Filling) the change handlers stay quiet.
 //
 // Shown again, the page shows the model in use as a read on it does when
 // another model was read, or the model changed elsewhere, since it was last
@@ -30,14 +34,14 @@
 // A box whose value the dielectric function cannot use (text that is not a
 // number, a w0, gamma or refractive index of 0 or less, a negative A0, an
 // empty box in a row that holds a value) is tinted, and its tool tip says
-// what is wrong. While any box is so marked an edit leaves the program-wide model as it was (a file read is in use as
-// read), the count shows that model, the sum box stays empty and the plot
-// shows no curve of the table; "Save", the rescale and "Plot ELF" name the box
-// and do nothing. The rule (ModelValueProblem, shared/oscillator_model.h) is
-// the one that refuses a calculation on such a model. An alpha, ac or bc box
-// is judged on its own edit without an update, unless it corrects the last
-// box that could not be used: the model then is rebuilt, and sum, count and
-// curve come back.
+// what is wrong. While any box is so marked an edit leaves the program-wide
+// model as it was (a file read is in use as read), the count shows that
+// model, the sum box stays empty and the plot shows no curve of the table;
+// "Save", the rescale and "Plot ELF" name the box and do nothing, and every
+// calculation of either window is refused naming the box
+// (TableRefusalMessage, shared/oscillator_model.h) until the box is corrected
+// or a model file is read. The rule (ModelValueProblem) is the one that
+// refuses a calculation on a model read from a file.
 //
 // What the page knows about its model (the file it came from, its values
 // there, whether the table changed it, whether the table holds text that is
@@ -106,9 +110,11 @@ public:
     // A failing plot (the grid boxes, the library) leaves the plot empty; the
     // sum is shown all the same.
     bool UpdateELFdata();
-    // UpdateELFdata, then the model written to `path`. Returns false (after
-    // telling the user) when the table does not hold a complete model or the
-    // file cannot be written.
+    // UpdateELFdata, then the model written to `path`: without a question
+    // into the model's own file (read from or last saved to), into any other
+    // file that exists only after the user said yes (MayReplace). Returns
+    // false (after telling the user) when the table does not hold a complete
+    // model, the user said no, or the file cannot be written.
     bool SaveELFdata(const QString& path);
 
     // Not invoked by any control: the thin-film page's read without hiding its
@@ -126,13 +132,9 @@ public:
     static QString KKSumRuleText();
 
 private:
-    enum class SaveOutcome { Saved, ModelIncomplete, NotWritten };
-    // SaveELFdata; a file that cannot be written is reported only when
-    // `tellWriteFailure` is set.
-    SaveOutcome SaveModel(const QString& path, bool tellWriteFailure);
-    // The path "File name" names in the browser's folder; empty (after
-    // telling the user when `tell` is set) for a name that is not plain.
-    QString NamedPath(bool tell) const;
+    // The path "File name" names in the browser's folder; empty for a name
+    // that is not plain, after telling the user why and `nothingWritten`.
+    QString NamedPath(const QString& nothingWritten) const;
     // The browser lists a file just written.
     void RefreshBrowser();
     // Builds the page's widgets and connects them (elf_page_layout.cpp).
@@ -162,10 +164,7 @@ private:
     // sum, and the plot cleared when `clearPlot` (the table's curve was shown).
     void ShowNoSum(bool clearPlot);
     void ShowCount();
-    // An edit of a box that enters the model only at the next update (an
-    // alpha, ac or bc box): the table judged and its boxes marked; while one
-    // cannot be used, no sum and no curve; when this edit corrected the last
-    // one, UpdateELFdata.
+    // An edit of an alpha, ac or bc box: UpdateELFdata, as for every box.
     void OwnBoxChanged();
     // "File name" shows `name` (code, not the user, writes it).
     void ShowFileName(const QString& name);

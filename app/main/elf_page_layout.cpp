@@ -154,7 +154,7 @@ void ElfPage::build() {
     // A name the user types into "File name" is a name for the model in the
     // table; a name the program writes there (a read, a file picked in the
     // file list) is not.
-    connect(txtELFFilename, &QLineEdit::textEdited, this, [this](const QString&) { state_.NameTyped(); });
+    connect(txtELFFilename, &QLineEdit::textEdited, this, [this](const QString& text) { state_.NameTyped(text); });
     connectGuarded(table_.gap, &QLineEdit::textChanged, this, [this](const QString&) { txtE_Gap_Change(); });
     connectGuarded(table_.index, &QLineEdit::textChanged, this, [this](const QString&) { txtRef_Index_Change(); });
 }

@@ -31,31 +31,33 @@ void ModelEditState::Adopt() {
     const bool changedFromThisFile = M::ModelSource.changedInTable && M::ModelSource.path == file_;
     if (!changedFromThisFile) origin_ = CopyOfModel(ProgramModel());
     file_ = M::ModelSource.path;
-    nameTyped_ = false;
+    typedName_.clear();
     tableUsable_ = true;
+    SetTableProblem(QString());
     Seen();
 }
 
-void ModelEditState::TableRead(bool usable) { tableUsable_ = usable; }
+void ModelEditState::TableRead(const QString& problem) {
+    tableUsable_ = problem.isEmpty();
+    // A usable table ends the refusal once it is the model in use
+    // (UseTableModel, or Adopt for a table filled from it).
+    if (!tableUsable_) SetTableProblem(problem);
+}
 
 void ModelEditState::UseTableModel(const OscillatorModelValues& model) {
-    namespace M = Module1;
-    StoreModel(model, M::W0, M::A0, M::Gamma, M::Alfa, M::Egap, M::RefIndex, M::NumOsc, M::Core_ac, M::Core_bc);
-    M::ModelSource = {file_, !SameModel(ViewOf(model), ViewOf(origin_)), M::ModelSource.reads};
+    SetModelInUse(model, {file_, !SameModel(ViewOf(model), ViewOf(origin_)), Module1::ModelSource.reads});
     tableUsable_ = true;
     Seen();
 }
 
 void ModelEditState::Saved(const QString& path) {
-    namespace M = Module1;
     file_ = path;
     origin_ = CopyOfModel(ProgramModel());
-    M::ModelSource = {path, false, M::ModelSource.reads};
+    SetModelInUse(origin_, {path, false, Module1::ModelSource.reads});
     Seen();
 }
 
-bool ModelEditState::MaySortInto(const QString& path) const {
-    if (nameTyped_) return true;
+bool ModelEditState::IsOwnFile(const QString& path) const {
     return !file_.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(file_);
 }
 

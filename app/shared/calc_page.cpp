@@ -94,6 +94,13 @@ void CalcPage::TakeDownShownRun(bool withTitle) {
 CalcRecipe CalcPage::Recipe(const QString& titleLine) const { return WindowRecipe(window_, titleLine); }
 
 CalcOutcome CalcPage::Run(const CalcRecipe& recipe) {
+    // While the oscillator table holds a box the model cannot take, the model
+    // in memory is not the one the table shows: nothing runs, and nothing of
+    // the page changes.
+    if (const QString refusal = TableRefusalMessage(); !refusal.isEmpty()) {
+        services().messageBox(refusal);
+        return CalcOutcome::Failed;
+    }
     // A run that does not end Done leaves the result arrays as they were (the
     // driver gives them back), but the page's boxes no longer describe them.
     const auto failed = [this] {

@@ -125,6 +125,9 @@ protected:
     // earlier one on show: the window's areas and title boxes are emptied and
     // hidden, the plot is cleared while it still shows a curve the page drew,
     // and the page empties what it shows of its own (ForgetShownResults).
+    // Only while the oscillator table holds a box the model cannot take
+    // (TableRefusalMessage) nothing runs and nothing of the page changes:
+    // the message names the box (Failed).
     CalcOutcome Run(const CalcRecipe& recipe);
     using Use = ResultUse;
     // Whether a save or show button may use `curve` now: the page's last run

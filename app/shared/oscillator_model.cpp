@@ -31,11 +31,6 @@ QString ErrorText(const RuntimeError& e) { return QString::fromStdString(PlainRe
 
 } // namespace
 
-QString& ModelFilePath() {
-    static QString path;
-    return path;
-}
-
 // ---- reading
 // -----------------------------------------------------------------
 
@@ -217,6 +212,26 @@ bool ReadELFData(const QString& path, SingleArray& W0, SingleArray& A0, SingleAr
     return true;
 }
 
+void SetModelInUse(const OscillatorModelValues& model, const Module1::ModelSourceRecord& source) {
+    namespace M = Module1;
+    StoreModel(model, M::W0, M::A0, M::Gamma, M::Alfa, M::Egap, M::RefIndex, M::NumOsc, M::Core_ac, M::Core_bc);
+    // Nothing of an earlier, longer model stays behind its last row.
+    for (int i = std::max<int>(model.NumOsc, 0) + 1; i <= OscillatorModelValues::kMaxOscillators; ++i)
+        M::W0(i) = M::A0(i) = M::Gamma(i) = M::Alfa(i) = 0.0f;
+    M::ModelSource = source;
+    M::TableProblem.clear();
+}
+
+void SetTableProblem(const QString& problem) { Module1::TableProblem = problem; }
+
+QString TableRefusalMessage() {
+    if (Module1::TableProblem.isEmpty()) return {};
+    return QStringLiteral("Nothing was calculated: the oscillator table holds a value the model cannot take.") +
+           kCrLf + kCrLf + Module1::TableProblem + kCrLf + kCrLf +
+           QStringLiteral("Correct it in the oscillator table (the page \"ELF data\" that \"Set Material Parameters\" "
+                          "opens), or read a model file.");
+}
+
 bool ReadSelectedModel(const QString& folder, const QString& name) {
     if (name.isEmpty()) {
         services().messageBox(QStringLiteral("No model was read: a model file must be selected in the file list.") +
@@ -224,11 +239,11 @@ bool ReadSelectedModel(const QString& folder, const QString& name) {
         return false;
     }
     const QString path = JoinPath(folder, name);
-    namespace M = Module1;
-    if (!ReadELFData(path, M::W0, M::A0, M::Gamma, M::Alfa, M::Egap, M::RefIndex, M::NumOsc, M::Core_ac, M::Core_bc))
+    OscillatorModelValues model;
+    if (!ReadELFData(path, model.W0, model.A0, model.Gamma, model.Alfa, model.Egap, model.RefIndex, model.NumOsc,
+                     model.Core_ac, model.Core_bc))
         return false;
-    ModelFilePath() = path;
-    M::ModelSource = {path, false, M::ModelSource.reads + 1};
+    SetModelInUse(model, {path, false, Module1::ModelSource.reads + 1});
     return true;
 }
 
@@ -404,6 +419,17 @@ void PlotModelLossFunction(WindowSurface& window) {
     M::PlotBuf(3) = M::Estep;
 
     window.ClearPlot();
+    // Values at the edge of the float range (a width of 1E-30 on a grid point
+    // at w0) can overflow the loss function: no such curve is drawn.
+    for (int i = 1; i <= points; ++i) {
+        if (!std::isfinite(M::ELFbulk(i))) {
+            const float loss = static_cast<float>(i) * M::Estep;
+            raise(ErrorCode::Overflow,
+                  "The loss function of this model is not a finite number at " + GeneralText(loss) +
+                      " eV, so it is not plotted. Check the widths (gamma) and intensities (A0) of the "
+                      "oscillators near that loss.");
+        }
+    }
     window.Plot(M::PlotBuf, 0);
 }
 
@@ -435,7 +461,13 @@ bool ReadELFForPage(WindowSurface& window, TextBox* fileNameBox, QWidget* frameT
         services().messageBox(unusable);
         return true;
     }
-    window.PlotLossFunction();
+    try {
+        window.PlotLossFunction();
+    } catch (const RuntimeError&) {
+        // The message is the guard's; no title of a curve that is not there.
+        showNothing();
+        throw;
+    }
     window.titleBox().setText(QStringLiteral("ELF function:  Im(-1/epsilon)"));
     window.titleBox().show();
     return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/checked_array.h"
+#include "state/module1.h"
 
 class QLineEdit;
 class QWidget;
@@ -89,12 +90,23 @@ bool ReadELFData(const QString& path, SingleArray& W0, SingleArray& A0, SingleAr
 // Raises a run-time error when the file cannot be written.
 void WriteELFDataFile(const QString& path, const ModelView& model);
 
-// The full path of the last model file read by a read button of the main form.
-QString& ModelFilePath();
+// The one way the model in use changes, whoever changes it (a read button of
+// either window, the oscillator table): `model` becomes the program-wide
+// model, every row above its count emptied, `source` its record
+// (Module1::ModelSource), and the oscillator table is the model in use again
+// (no table problem).
+void SetModelInUse(const OscillatorModelValues& model, const Module1::ModelSourceRecord& source);
+// The oscillator table holds a box the model cannot take (`problem` names it,
+// as the box's tint does): until the table is usable again or a model is read,
+// every calculation of either window is refused (TableRefusalMessage).
+void SetTableProblem(const QString& problem);
+// The message that refuses a calculation while the table holds such a box;
+// empty when the table is the model in use.
+QString TableRefusalMessage();
 
 // The read buttons of both windows: the model file `name` in `folder` read
-// into the program-wide model (ReadELFData). On success ModelFilePath() and
-// Module1::ModelSource name the file. No file selected (an empty name) or a
+// into the program-wide model (SetModelInUse). On success
+// Module1::ModelSource names the file. No file selected (an empty name) or a
 // file that cannot be read: the user is told, the model stays, false.
 bool ReadSelectedModel(const QString& folder, const QString& name);
 

@@ -12,6 +12,7 @@ void Reset() {
     NumOsc = 0;
     Core_ac = Core_bc = 0.0f;
     ModelSource = ModelSourceRecord{};
+    TableProblem.clear();
     IMFPxps = XpsIntA = XpsIntB = 0.0f;
     ResultText.clear();
     for (SingleArray* a : {&W0, &A0, &Gamma, &Alfa, &ELFbulk, &ReInvEps, &Eps1, &Eps2, &ELFsurf, &Keff, &Ksurf,

@@ -66,6 +66,10 @@ struct ModelSourceRecord {
     int reads = 0;
 };
 inline ModelSourceRecord ModelSource;
+// While the oscillator table holds a box the model cannot take, the message
+// that names it (empty: the table is the model in use). No calculation runs
+// meanwhile. Written through shared/oscillator_model.h only.
+inline QString TableProblem;
 
 // Photoemission outputs.
 inline float IMFPxps = 0.0f;

@@ -112,7 +112,7 @@ TEST(ElfPage, ReadFillsTheTableComputesTheSumAndPlots) {
     EXPECT_EQ(p.box("txt_Core_ac")->text(), "0.001");
     EXPECT_EQ(p.box("txtRef_Index")->text(), "999");
     EXPECT_EQ(p.box("txtELFFilename")->text(), "two.elf");
-    EXPECT_EQ(ModelFilePath(), JoinPath(p.dir.path(), "two.elf"));
+    EXPECT_EQ(Module1::ModelSource.path, JoinPath(p.dir.path(), "two.elf"));
     EXPECT_EQ(p.box("txtfsum")->text(), FloatText(fsum));
     EXPECT_EQ(p.box("txtfsum")->text(), "1.000001");
     EXPECT_EQ(PlotBuf(1), 499.0f);
@@ -140,14 +140,16 @@ TEST(ElfPage, SavedModelReadsBackAndEditsFollowTheBoxes) {
     // brings the curve back; "0" changes the row.
     EXPECT_EQ(p.plots, 3);
 
-    // An alpha box of a usable table enters the model only at the next update.
+    // An alpha, ac or bc box of a usable table enters the model at once, as
+    // every other box does: a calculation runs on what the table shows.
     p.cell("txtalfa", 1)->setText("0.25");
-    EXPECT_EQ(Alfa(1), 1.0f);
-    EXPECT_EQ(p.plots, 3);
-    p.box("txtE_Gap")->setText("0.5");
     EXPECT_EQ(Alfa(1), 0.25f);
-    EXPECT_EQ(Egap, 0.5f);
     EXPECT_EQ(p.plots, 4);
+    p.box("txt_Core_bc")->setText("-3");
+    EXPECT_EQ(Core_bc, -3.0f);
+    p.box("txtE_Gap")->setText("0.5");
+    EXPECT_EQ(Egap, 0.5f);
+    EXPECT_EQ(p.plots, 6);
 
     // Rows below the first empty w0 box are ignored.
     p.cell("txtw0", 5)->setText("50");
@@ -332,10 +334,14 @@ TEST(ElfPage, TwentyOscillatorsZerosAndBoxesThatAreNoNumbers) {
     }
     p.click("cmdAutoRescaleInt");
     EXPECT_EQ(NumOsc, 20);
+    // Rows in order of w0 already: no change, nothing written.
     p.typeName("sorted.elf");
     p.click("cmdSortOscillators");
     EXPECT_EQ(NumOsc, 20);
-    EXPECT_EQ(p.services().messages.size(), 0);
+    ASSERT_EQ(p.services().messages.size(), 1);
+    EXPECT_TRUE(p.services().messages[0].text.contains("in order of w0 already"));
+    EXPECT_FALSE(QFile::exists(p.dir.filePath("sorted.elf")));
+    p.services().messages.clear();
 
     // A zero w0 or refractive index cannot be used: the model stays, the sum
     // box empties.
@@ -678,10 +684,8 @@ TEST(ElfPage, ACalculationRefusesAModelTheTableMarksUnusable) {
     const QString result = Module1::ResultText;
     p.click("cmdCalcKInfFilm");
     ASSERT_EQ(p.services().messages.size(), 1);
-    EXPECT_EQ(p.services().messages[0].text,
-              "The oscillator model cannot be used: w0 in row 2 is 0, but the value must be greater than 0.\r\n"
-              "Correct it in the oscillator table of the page \"ELF data\", or in the model file and read it "
-              "again.");
+    EXPECT_EQ(p.services().messages[0].text, TableRefusalMessage());
+    EXPECT_TRUE(TableRefusalMessage().contains("The box \"w0 in row 2\" holds \"0\""));
     EXPECT_EQ(std::vector<float>(Module1::Kbulk.data(), Module1::Kbulk.data() + Module1::Kbulk.size()), kbulk);
     EXPECT_EQ(Module1::ResultText, result);
 }
@@ -718,52 +722,102 @@ void ReadInPhotoemissionWindow(Form1& f, const QString& folder, const QString& n
 
 } // namespace
 
-// A model read in the photoemission window is shown with its own file name;
-// "Sort osc" never writes it into the file of the model shown before, and
-// "Save" after correcting a tinted box writes where the name box points.
-TEST(ElfPage, AModelReadElsewhereNamesItsFileAndIsNeverSortedIntoAnother) {
+// No file is replaced without a yes: a model read in the photoemission window
+// from another folder is shown with its own file name, and neither "Save" nor
+// "Sort osc" writes it over the file of that name in the folder list's folder,
+// nor over a file picked in the file list; a name typed for the model takes
+// the sorted model while "File name" holds it; the model's own file takes it
+// back without a question.
+TEST(ElfPage, NoFileIsReplacedWithoutAYes) {
     Page p;
     QTemporaryDir other;
     const QString examples = QStringLiteral(KELVARA_SOURCE_DIR "/examples/");
     QFile::copy(examples + "free_electron_metal.elf", p.dir.filePath("free_electron_metal.elf"));
-    QFile::copy(examples + "oxide_sio2_like.elf", other.filePath("oxide_sio2_like.elf"));
+    QFile::copy(examples + "oxide_sio2_like.elf", p.dir.filePath("oxide_sio2_like.elf"));
+    // The other folder's oxide: its rows in reverse order, one A0 changed.
+    OscillatorModelValues oxide;
+    ASSERT_TRUE(ReadModelFile(examples + "oxide_sio2_like.elf", oxide, nullptr));
+    OscillatorModelValues reversed = oxide;
+    for (int i = 1; i <= oxide.NumOsc; ++i) {
+        const int j = oxide.NumOsc + 1 - i;
+        reversed.W0(i) = oxide.W0(j), reversed.A0(i) = oxide.A0(j);
+        reversed.Gamma(i) = oxide.Gamma(j), reversed.Alfa(i) = oxide.Alfa(j);
+    }
+    reversed.A0(1) = 100.0f;
+    WriteELFDataFile(other.filePath("oxide_sio2_like.elf"), ViewOf(reversed));
     WriteText(other.filePath("tinted.elf"), Model("0.001,-2\r\n0\r\n999\r\n", " 10 50 0 1\r\n"));
     p.f->File1->refresh();
     p.f->option(6)->click();
     // The file picked with the keyboard in the file list.
     p.f->File1->setFocus();
     Key(p.f->File1, Qt::Key_Home);
-    Key(p.f->File1, Qt::Key_Space);
+    if (p.f->File1->fileName().isEmpty()) Key(p.f->File1, Qt::Key_Space);
     ASSERT_EQ(p.f->File1->fileName(), "free_electron_metal.elf");
     p.click("cmdReadELFdata");
     const QByteArray metal = Contents(p.dir.filePath("free_electron_metal.elf"));
+    const QByteArray exampleOxide = Contents(p.dir.filePath("oxide_sio2_like.elf"));
+    const QByteArray otherOxide = Contents(other.filePath("oxide_sio2_like.elf"));
+    RecordingServices& rec = p.services();
+    const auto unchanged = [&] {
+        EXPECT_EQ(Contents(p.dir.filePath("free_electron_metal.elf")), metal);
+        EXPECT_EQ(Contents(p.dir.filePath("oxide_sio2_like.elf")), exampleOxide);
+        EXPECT_EQ(Contents(other.filePath("oxide_sio2_like.elf")), otherOxide);
+    };
 
     ReadInPhotoemissionWindow(*p.f, other.path(), "oxide_sio2_like.elf");
-    OscillatorModelValues oxide;
-    ASSERT_TRUE(ReadModelFile(other.filePath("oxide_sio2_like.elf"), oxide, nullptr));
     EXPECT_EQ(p.box("txtELFFilename")->text(), "oxide_sio2_like.elf");
-    EXPECT_EQ(p.cell("txtw0", 1)->text(), FloatText(oxide.W0(1)));
+    EXPECT_EQ(p.cell("txtw0", 1)->text(), FloatText(reversed.W0(1)));
     p.click("cmdSortOscillators");
-    EXPECT_EQ(Contents(p.dir.filePath("free_electron_metal.elf")), metal);
-    ASSERT_EQ(p.services().messages.size(), 1);
-    EXPECT_TRUE(p.services().messages[0].text.startsWith(
-        "The oscillators were sorted; the sorted model is not saved yet.\r\n\r\n" +
-        p.dir.filePath("oxide_sio2_like.elf")));
-    EXPECT_FALSE(QFile::exists(p.dir.filePath("oxide_sio2_like.elf")));
-    EXPECT_EQ(Contents(other.filePath("oxide_sio2_like.elf")), Contents(examples + "oxide_sio2_like.elf"));
-    // A file picked in the file list is no name typed for this model.
+    unchanged();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.startsWith("The oscillators were sorted; the sorted model is not saved yet.\r\n\r\n" +
+                                                p.dir.filePath("oxide_sio2_like.elf")));
+    EXPECT_EQ(p.cell("txtw0", 1)->text(), FloatText(oxide.W0(1)));
+    // "Save" into the folder list's oxide file: asked, and No keeps it.
+    rec.answer = false;
+    p.click("cmdSaveELFdata");
+    unchanged();
+    ASSERT_EQ(rec.questions.size(), 1);
+    EXPECT_EQ(rec.questions[0].text, ReplaceQuestion(p.dir.filePath("oxide_sio2_like.elf")));
+    EXPECT_EQ(rec.messages.last().text, NotReplacedMessage(p.dir.filePath("oxide_sio2_like.elf")));
+    // A file picked in the file list (mouse), not read: asked as well.
     const QList<QListWidgetItem*> picked = p.f->File1->findItems("free_electron_metal.elf", Qt::MatchExactly);
     ASSERT_EQ(picked.size(), 1);
     emit p.f->File1->itemClicked(picked[0]);
     ASSERT_EQ(p.box("txtELFFilename")->text(), "free_electron_metal.elf");
+    p.click("cmdSaveELFdata");
+    unchanged();
+    EXPECT_EQ(rec.questions.size(), 2);
+
+    // A name typed and saved under is the model's own file; a click in the
+    // file list afterwards ends the typed name: the sort writes nothing.
+    p.typeName("mine.elf");
+    p.click("cmdSaveELFdata");
+    EXPECT_EQ(rec.questions.size(), 2); // a new file
+    ASSERT_TRUE(QFile::exists(p.dir.filePath("mine.elf")));
+    p.cell("txtw0", 1)->setText("50"); // rows out of order again
+    emit p.f->File1->itemClicked(picked[0]);
+    rec.messages.clear();
     p.click("cmdSortOscillators");
-    EXPECT_EQ(Contents(p.dir.filePath("free_electron_metal.elf")), metal);
-    ASSERT_EQ(p.services().messages.size(), 2);
-    // A name typed for this model takes the sorted model.
-    p.typeName("oxide_sorted.elf");
-    EXPECT_EQ(p.box("txtELFFilename")->text(), "oxide_sorted.elf");
+    unchanged();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.startsWith("The oscillators were sorted; the sorted model is not saved yet."));
+    // Back to the model's own file: written without a question.
+    p.typeName("mine.elf");
+    p.cell("txtw0", 1)->setText("60");
     p.click("cmdSortOscillators");
-    EXPECT_TRUE(QFile::exists(p.dir.filePath("oxide_sorted.elf")));
+    OscillatorModelValues mine;
+    ASSERT_TRUE(ReadModelFile(p.dir.filePath("mine.elf"), mine, nullptr));
+    EXPECT_EQ(mine.W0(mine.NumOsc), 60.0f);
+    // A typed name of an existing file: asked; Yes replaces it.
+    p.cell("txtw0", 1)->setText("70");
+    p.typeName("free_electron_metal.elf");
+    rec.answer = true;
+    p.click("cmdSortOscillators");
+    EXPECT_EQ(rec.questions.size(), 3);
+    OscillatorModelValues replaced;
+    ASSERT_TRUE(ReadModelFile(p.dir.filePath("free_electron_metal.elf"), replaced, nullptr));
+    EXPECT_EQ(replaced.W0(replaced.NumOsc), 70.0f);
 
     ReadInPhotoemissionWindow(*p.f, other.path(), "tinted.elf");
     EXPECT_EQ(p.box("txtELFFilename")->text(), "tinted.elf");
@@ -771,11 +825,35 @@ TEST(ElfPage, AModelReadElsewhereNamesItsFileAndIsNeverSortedIntoAnother) {
               "The box \"gamma in row 1\" holds \"0\": the value must be greater than 0.");
     p.cell("txtgamma", 1)->setText("1");
     p.click("cmdSaveELFdata");
-    EXPECT_EQ(Contents(p.dir.filePath("free_electron_metal.elf")), metal);
     OscillatorModelValues saved;
     ASSERT_TRUE(ReadModelFile(p.dir.filePath("tinted.elf"), saved, nullptr));
     EXPECT_EQ(saved.Gamma(1), 1.0f);
-    EXPECT_EQ(p.services().messages.size(), 3); // the photoemission window's word on the tinted model
+    EXPECT_EQ(rec.questions.size(), 3);
+}
+
+// After a refused read the table keeps its model; "Save" then does not put
+// it into the refused file without a yes.
+TEST(ElfPage, ASaveAfterARefusedReadAsksBeforeReplacingThatFile) {
+    Page p;
+    p.file("two.elf", kTwo);
+    p.read("two.elf");
+    const QString truncated = "test model\r\n@\r\n0.001,-2\r\n0\r\n";
+    p.file("truncated.elf", truncated);
+    const QList<QListWidgetItem*> picked = p.f->File1->findItems("truncated.elf", Qt::MatchExactly);
+    ASSERT_EQ(picked.size(), 1);
+    p.f->File1->setCurrentItem(picked[0]);
+    emit p.f->File1->itemClicked(picked[0]);
+    p.click("cmdReadELFdata");
+    ASSERT_EQ(p.services().messages.size(), 1);
+    EXPECT_EQ(p.box("txtELFFilename")->text(), "truncated.elf"); // picked in the file list
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        p.services().answer = yes;
+        p.click("cmdSaveELFdata");
+        OscillatorModelValues back;
+        EXPECT_EQ(ReadModelFile(p.dir.filePath("truncated.elf"), back, nullptr), yes);
+    }
+    EXPECT_EQ(p.services().questions.size(), 2);
 }
 
 // A model typed row by row keeps every row, usable or not, with its tints,

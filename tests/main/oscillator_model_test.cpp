@@ -335,7 +335,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     EXPECT_EQ(Module1::NumOsc, 2);
     EXPECT_EQ(Module1::W0(2), 20.0f);
     EXPECT_EQ(Module1::Core_bc, -3.0f);
-    EXPECT_EQ(ModelFilePath(), JoinPath(dir.path(), "two.elf"));
+    EXPECT_EQ(Module1::ModelSource.path, JoinPath(dir.path(), "two.elf"));
     EXPECT_EQ(box->text(), "two.elf");
     EXPECT_EQ(f.Text2->text(), "ELF function:  Im(-1/epsilon)");
     EXPECT_FALSE(f.Text2->isHidden());
@@ -356,7 +356,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     EXPECT_TRUE(p.services->messages[0].text.contains("the decimal point of a model file is '.'"));
     EXPECT_EQ(Module1::NumOsc, 2);
     EXPECT_EQ(box->text(), "kept");
-    EXPECT_EQ(ModelFilePath(), JoinPath(dir.path(), "two.elf"));
+    EXPECT_EQ(Module1::ModelSource.path, JoinPath(dir.path(), "two.elf"));
 
     // The "Read ELF file" button of every calculation page: its own file-name
     // box, the title, the page's show frame hidden, the table untouched.
@@ -388,7 +388,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
         EXPECT_EQ(Module1::NumOsc, 1);
         EXPECT_EQ(Module1::Core_ac, 0.004f);
         EXPECT_EQ(f.findChild<QLineEdit*>(b.fileBox)->text(), "one.elf");
-        EXPECT_EQ(ModelFilePath(), JoinPath(dir.path(), "one.elf"));
+        EXPECT_EQ(Module1::ModelSource.path, JoinPath(dir.path(), "one.elf"));
         EXPECT_EQ(f.Text2->text(), "ELF function:  Im(-1/epsilon)");
         if (frame) {
             EXPECT_TRUE(frame->isHidden());
@@ -510,67 +510,75 @@ TEST(ModelArithmetic, SumRuleRescaleSortAndSameModel) {
 }
 
 // The owner of the editing state: what the page shows when it is shown, the
-// model's record, and which file a sort may write.
-TEST(ModelEditState, DecidesWhatThePageShowsAndWhereASortWrites) {
+// model's record, the refusal of calculations while the table cannot be used,
+// and which file the page writes without asking.
+TEST(ModelEditState, DecidesWhatThePageShowsAndWhichFileIsTheModels) {
     using Show = ModelEditState::Show;
     namespace M = Module1;
     M::Reset();
     ModelEditState state;
     EXPECT_EQ(state.WhenShown(), Show::Nothing); // no model yet
     const auto readElsewhere = [](const QString& path, const OscillatorModelValues& m) {
-        StoreModel(m, M::W0, M::A0, M::Gamma, M::Alfa, M::Egap, M::RefIndex, M::NumOsc, M::Core_ac, M::Core_bc);
-        M::ModelSource = {path, false, M::ModelSource.reads + 1};
+        SetModelInUse(m, {path, false, M::ModelSource.reads + 1});
     };
     const OscillatorModelValues a = Rows({{10, 50, 1, 1}, {20, 200, 2, 0.5f}});
     const OscillatorModelValues b = Rows({{15, 225, 3, 1}});
     const QString fileA = QStringLiteral("/data/a.elf"), fileB = QStringLiteral("/other/b.elf");
+    const QString typed = QStringLiteral("/data/typed.elf");
 
     const struct {
         const char* step;
         std::function<void()> act;
         Show shown;
         bool changedInTable;
-        QString sortInto; // a path a sort may write (the table's file, or a typed name)
+        QString ownFile; // the file the page writes without asking
+        bool refused;    // calculations are refused
     } steps[] = {
-        {"a read", [&] { readElsewhere(fileA, a); }, Show::Refill, false, QString()},
-        {"the page fills its table", [&] { state.Adopt(); }, Show::Model, false, fileA},
+        {"a read", [&] { readElsewhere(fileA, a); }, Show::Refill, false, QString(), false},
+        {"the page fills its table", [&] { state.Adopt(); }, Show::Model, false, fileA, false},
         {"the table changes the model",
          [&] {
              OscillatorModelValues edited = a;
              edited.Gamma(1) = 3.0f;
              state.UseTableModel(edited);
          },
-         Show::Model, true, fileA},
-        {"a box that cannot be used", [&] { state.TableRead(false); }, Show::Nothing, true, fileA},
-        {"the same file read again elsewhere", [&] { readElsewhere(fileA, a); }, Show::Refill, false, fileA},
-        {"filled", [&] { state.Adopt(); }, Show::Model, false, fileA},
-        {"the rows sorted in the table",
+         Show::Model, true, fileA, false},
+        {"a box that cannot be used", [&] { state.TableRead(QStringLiteral("gamma 1 is empty")); }, Show::Nothing,
+         true, fileA, true},
+        {"the same file read again elsewhere", [&] { readElsewhere(fileA, a); }, Show::Refill, false, fileA, false},
+        {"filled", [&] { state.Adopt(); }, Show::Model, false, fileA, false},
+        {"a box that cannot be used again", [&] { state.TableRead(QStringLiteral("w0 2 is 0")); }, Show::Nothing,
+         false, fileA, true},
+        {"corrected: the rows sorted in the table",
          [&] {
              OscillatorModelValues sorted = a;
              SortByW0(sorted);
              state.UseTableModel(sorted);
          },
-         Show::Model, false, fileA},
-        {"another file read elsewhere", [&] { readElsewhere(fileB, b); }, Show::Refill, false, fileA},
-        {"filled with it", [&] { state.Adopt(); }, Show::Model, false, fileB},
-        {"the model changed elsewhere", [&] { M::A0(1) = 1.0f; }, Show::Refill, false, fileB},
-        {"filled", [&] { state.Adopt(); }, Show::Model, false, fileB},
-        {"a name typed", [&] { state.NameTyped(); }, Show::Model, false, QStringLiteral("/data/typed.elf")},
-        {"saved under it", [&] { state.Saved(QStringLiteral("/data/typed.elf")); }, Show::Model, false,
-         QStringLiteral("/data/typed.elf")},
+         Show::Model, false, fileA, false},
+        {"another file read elsewhere", [&] { readElsewhere(fileB, b); }, Show::Refill, false, fileA, false},
+        {"filled with it", [&] { state.Adopt(); }, Show::Model, false, fileB, false},
+        {"the model changed elsewhere", [&] { M::A0(1) = 1.0f; }, Show::Refill, false, fileB, false},
+        {"filled", [&] { state.Adopt(); }, Show::Model, false, fileB, false},
+        {"saved under a typed name", [&] { state.Saved(typed); }, Show::Model, false, typed, false},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
         s.act();
         EXPECT_EQ(state.WhenShown(), s.shown);
         EXPECT_EQ(M::ModelSource.changedInTable, s.changedInTable);
-        EXPECT_EQ(state.MaySortInto(s.sortInto), !s.sortInto.isEmpty());
+        EXPECT_EQ(state.IsOwnFile(s.ownFile), !s.ownFile.isEmpty());
+        EXPECT_EQ(TableRefusalMessage().isEmpty(), !s.refused);
     }
-    // A file name the model did not come from, untyped, is another model's.
+    EXPECT_TRUE(state.IsOwnFile(QStringLiteral("/data/./typed.elf")));
+    EXPECT_FALSE(state.IsOwnFile(fileA));
+    EXPECT_EQ(M::ModelSource.path, typed);
+    // A typed name counts while the box holds exactly that text; a read ends it.
+    EXPECT_FALSE(state.HoldsTypedName(QString()));
+    state.NameTyped(QStringLiteral("mine.elf"));
+    EXPECT_TRUE(state.HoldsTypedName(QStringLiteral("mine.elf")));
+    EXPECT_FALSE(state.HoldsTypedName(QStringLiteral("other.elf")));
     state.Adopt();
-    EXPECT_EQ(state.File(), QStringLiteral("/data/typed.elf"));
-    EXPECT_TRUE(state.MaySortInto(QStringLiteral("/data/./typed.elf")));
-    EXPECT_FALSE(state.MaySortInto(fileA));
-    EXPECT_EQ(M::ModelSource.path, QStringLiteral("/data/typed.elf"));
+    EXPECT_FALSE(state.HoldsTypedName(QStringLiteral("mine.elf")));
     M::Reset();
 }

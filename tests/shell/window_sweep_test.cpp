@@ -102,7 +102,8 @@ protected:
             }
         }
         for (QLabel* label : root_->findChildren<QLabel*>()) {
-            if (label->isVisible()) {
+            // A message that quotes what a box holds may quote the bad text.
+            if (label->isVisible() && !label->text().contains(QStringLiteral(" holds \""))) {
                 ASSERT_FALSE(ShowsNonFinite(label->text()))
                     << label->objectName().toStdString() << ": " << label->text().toStdString();
             }

@@ -63,7 +63,6 @@ inline void EndProgram() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Module1::Reset();
     Module1::ForgetBindings();
-    ModelFilePath().clear();
     SetLibraryFolder(QString());
     Tools_cls::setProgramFolder(std::string());
     setServices(std::make_unique<RecordingServices>());
