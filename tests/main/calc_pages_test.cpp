@@ -14,6 +14,8 @@
 #include "main/thinfilm_page.h"
 #include "model96_support.h"
 #include "photoemission/formxps.h"
+#include "photoemission/photoemission_page.h"
+#include "shared/oscillator_model.h"
 #include "platform/numbers.h"
 #include "shared/calc_driver.h"
 #include "shared/page_controls.h"
@@ -641,6 +643,105 @@ TEST(CalcPages, EveryExampleModelCalculatesShowsAndSavesOnEveryPage) {
             EXPECT_GT(area, 0.0);
         }
     }
+}
+
+// No calculation on a model the table does not show: while a box of the
+// oscillator table cannot be used, every calculation of either window is
+// refused naming the box, and nothing of the page changes; corrected, the
+// model in use is exactly the table, and so is the run's file.
+TEST(CalcPages, NoCalculationWhileATableBoxCannotBeUsed) {
+    Pages p = Get();
+    Model96World& w = p.w;
+    Form1& f = *w.form;
+    QTemporaryDir dir;
+    auto* pe = Forms::formXPS().findChild<PhotoemissionPage*>();
+    ASSERT_NE(pe, nullptr);
+    const std::pair<const char*, QPushButton*> calcs[] = {{"Model 96", w.page->cmdCalcKeffModel96},
+                                                          {"Model A/B", p.ab.cmdCalcKeffModelAB},
+                                                          {"thin film", p.tf.cmdCalcKeffthinfilm},
+                                                          {"infinite medium", p.inf.cmdCalcKInfFilm},
+                                                          {"photoemission", pe->cmdCalcKeffphotoem97}};
+    const auto box = [&f](const QString& name) { return f.findChild<QLineEdit*>(name); };
+    const auto cell = [&box](const char* column, int row) { return box(QString("%1_%2").arg(column).arg(row)); };
+    const auto readOxide = [&] {
+        f.option(6)->select();
+        f.Dir1->setPath(QStringLiteral(KELVARA_SOURCE_DIR "/examples"));
+        f.File1->setFileName(QStringLiteral("oxide_sio2_like.elf"));
+        Click(&f, "cmdReadELFdata");
+        ASSERT_EQ(Module1::NumOsc, 4);
+    };
+    readOxide();
+    for (const auto& [name, calc] : calcs) {
+        SCOPED_TRACE(name);
+        Press(w, calc);
+        ExpectNoMessage(w);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* named; // what the message quotes of the box
+    } spoiled[] = {
+        {"an empty gamma", [&] { cell("txtgamma", 3)->setText(""); }, "\"gamma in row 3\" is empty"},
+        {"a negative A0", [&] { cell("txtA0", 2)->setText("-1"); }, "\"A0 in row 2\" holds \"-1\""},
+        {"a decimal comma", [&] { box("txtE_Gap")->setText("1,5"); }, "holds \"1,5\""},
+        {"an index of 0", [&] { box("txtRef_Index")->setText("0"); }, "holds \"0\""},
+        {"an ac that is no number", [&] { box("txt_Core_ac")->setText("abc"); }, "holds \"abc\""},
+    };
+    for (const auto& bad : spoiled) {
+        SCOPED_TRACE(bad.what);
+        readOxide();
+        bad.spoil();
+        cell("txtw0", 4)->setText(""); // a row cleared while the table cannot be used
+        for (const auto& [name, calc] : calcs) {
+            SCOPED_TRACE(name);
+            const QString result = Module1::ResultText;
+            const std::vector<float> keff = Copy(Module1::Keff), kbulk = Copy(Module1::Kbulk);
+            const QString areas = f.txtAreas->text();
+            Press(w, calc);
+            ASSERT_EQ(w.rec->messages.size(), 1);
+            EXPECT_EQ(w.rec->messages[0].text, TableRefusalMessage());
+            EXPECT_TRUE(w.rec->messages[0].text.contains(QString::fromLatin1(bad.named)))
+                << w.rec->messages[0].text.toStdString();
+            EXPECT_EQ(Module1::ResultText, result);
+            EXPECT_EQ(Copy(Module1::Keff), keff);
+            EXPECT_EQ(Copy(Module1::Kbulk), kbulk);
+            EXPECT_EQ(f.txtAreas->text(), areas);
+        }
+    }
+    // Corrected by typing: the model is the table, rows and all.
+    readOxide();
+    const char* const typed[3][4] = {{"5", "1", "2", "0.1"}, {"10", "20", "3", "0.1"}, {"20", "100", "", "0.5"}};
+    const char* const columns[4] = {"txtw0", "txtA0", "txtgamma", "txtalfa"};
+    for (int c = 0; c < 4; ++c) cell(columns[c], 4)->setText("");
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) cell(columns[c], r + 1)->setText(QString::fromLatin1(typed[r][c]));
+    Press(w, w.page->cmdCalcKeffModel96);
+    ASSERT_EQ(w.rec->messages.size(), 1);
+    EXPECT_TRUE(w.rec->messages[0].text.contains("\"gamma in row 3\" is empty"));
+    cell("txtgamma", 3)->setText("4");
+    for (const auto& [name, calc] : calcs) {
+        SCOPED_TRACE(name);
+        Press(w, calc);
+        ExpectNoMessage(w);
+        EXPECT_EQ(Module1::NumOsc, 3);
+    }
+    f.Dir1->setPath(dir.path());
+    f.option(1)->select();
+    Press(w, p.inf.cmdCalcKInfFilm);
+    f.findChild<QLineEdit*>(QStringLiteral("txtFileNameCrossSection"))->setText(QStringLiteral("k.txt"));
+    Click(&f, "cmdSaveCrossSection");
+    ExpectNoMessage(w);
+    const QStringList lines = FileLines(dir.filePath(QStringLiteral("k.txt")));
+    const auto count = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*3\\s+Number of oscillators")));
+    ASSERT_GT(count, 0) << lines.join('\n').toStdString();
+    const QStringList expected = {"5", "1", "2", "0.1", "10", "20", "3", "0.1", "20", "100", "4", "0.5"};
+    QStringList rows;
+    for (int i = 0; i < 3; ++i)
+        rows += lines.value(count + 3 + i).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    EXPECT_EQ(rows, expected) << lines.mid(count, 7).join('\n').toStdString();
+    EXPECT_TRUE(lines.value(count + 6).startsWith(QStringLiteral("***"))); // no fourth row
+    f.option(6)->select();
+    readOxide(); // the next test starts from a usable table
 }
 
 // What a page shows of its run belongs to the model in memory: shown again
