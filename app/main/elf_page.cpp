@@ -87,6 +87,15 @@ ElfPage::ElfPage(Form1& form) : QObject(&form), form_(form) {
         layout();
     });
     form.page(4)->installEventFilter(this);
+    // "File name" names the file "Save" writes: its whole path in the tool tip.
+    connect(txtELFFilename, &QLineEdit::textChanged, this, [this] { ShowSaveTarget(); });
+    connect(form.Dir1, &DirListBox::pathChanged, this, [this] { ShowSaveTarget(); });
+    ShowSaveTarget();
+}
+
+void ElfPage::ShowSaveTarget() {
+    const QString name = txtELFFilename->text();
+    txtELFFilename->setToolTip(IsPlainFileName(name) ? JoinPath(form_.Dir1->path(), name) : QString());
 }
 
 TextBox* ElfPage::txtw0(int i) const { return table_.w0.at(static_cast<std::size_t>(i)); }

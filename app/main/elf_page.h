@@ -166,6 +166,8 @@ private:
     void ShowCount();
     // An edit of an alpha, ac or bc box: UpdateELFdata, as for every box.
     void OwnBoxChanged();
+    // The tool tip of "File name": the whole path "Save" writes.
+    void ShowSaveTarget();
     // "File name" shows `name` (code, not the user, writes it).
     void ShowFileName(const QString& name);
 

@@ -137,8 +137,7 @@ void ElfPage::build() {
         connectGuarded(txtA0(i), &QLineEdit::textChanged, this, [this, i](const QString&) { txtA0_Change(i); });
         connectGuarded(txtgamma(i), &QLineEdit::textChanged, this, [this, i](const QString&) { txtgamma_Change(i); });
     }
-    // alpha, ac and bc enter the model at the next update; an edit of them
-    // judges the table (OwnBoxChanged).
+    // alpha, ac and bc enter the model at once as well (OwnBoxChanged).
     for (int i = 1; i <= kRows; ++i)
         connectGuarded(txtalfa(i), &QLineEdit::textChanged, this, [this](const QString&) { OwnBoxChanged(); });
     for (TextBox* box : {table_.ac, table_.bc})

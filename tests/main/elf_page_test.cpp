@@ -795,6 +795,7 @@ TEST(ElfPage, NoFileIsReplacedWithoutAYes) {
     p.click("cmdSaveELFdata");
     EXPECT_EQ(rec.questions.size(), 2); // a new file
     ASSERT_TRUE(QFile::exists(p.dir.filePath("mine.elf")));
+    EXPECT_EQ(p.box("txtELFFilename")->toolTip(), QDir::toNativeSeparators(p.dir.filePath("mine.elf")));
     p.cell("txtw0", 1)->setText("50"); // rows out of order again
     emit p.f->File1->itemClicked(picked[0]);
     rec.messages.clear();
