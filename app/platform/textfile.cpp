@@ -63,7 +63,22 @@ bool isBlank(int c) { return c == ' ' || c == '\t'; }
     raise(ErrorCode::PathFileAccess, systemReason.empty() ? what : what + " The system reports: " + systemReason + ".");
 }
 [[noreturn]] void refuseWrite(const std::string& what, int error) {
+    if (error == ENAMETOOLONG) refuseWrite("The path of the file is too long.", std::strerror(error));
     refuseWrite(what, error != 0 ? std::string(std::strerror(error)) : std::string());
+}
+
+// A file name longer than its folder takes is refused before anything is
+// made, naming the cause; the system would only report it when the finished
+// file is given its name.
+void checkNameLength(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t length = target.filename().native().size();
+    if (most > 0 && length > static_cast<std::size_t>(most))
+        raise(ErrorCode::PathFileAccess, "The file name is too long: it has " + std::to_string(length) +
+                                             " bytes (one for each plain letter or digit), and a file name in "
+                                             "this folder may have at most " +
+                                             std::to_string(most) + ".");
 }
 
 } // namespace
@@ -94,6 +109,7 @@ TextFileWriter::TextFileWriter(const std::string& path)
         if (fs::is_directory(target, ec)) raise(ErrorCode::PathFileAccess, "The path names a folder, not a file.");
     }
     path_ = target.string();
+    checkNameLength(target);
     const fs::file_status status = fs::status(target, ec);
     // A device (the null device, a full device) is written in place; a pipe
     // or socket, which would wait for a reader, is refused.
@@ -203,10 +219,14 @@ void TextFileWriter::close() {
     }
     if (temp_.empty()) return;
     std::error_code ec;
+    const bool replacing = fs::exists(fs::path(path_), ec);
     fs::rename(fs::path(temp_), fs::path(path_), ec);
     if (ec) {
         discard();
-        refuseWrite("The new file could not take the place of the old one.", ec.message());
+        if (ec == std::errc::filename_too_long) refuseWrite("The path of the file is too long.", ec.message());
+        refuseWrite(replacing ? "The new file could not take the place of the old one."
+                              : "The new file could not be given its name.",
+                    ec.message());
     }
     temp_.clear();
 }

@@ -25,6 +25,8 @@ public:
     // close() raise BadFileName. A PathFileAccess error of opening, writing or
     // closing says in its text what failed and, where the system gave one, the
     // system's own reason ("... The system reports: No space left on device.").
+    // A file name longer than its folder takes, or a path longer than the
+    // system takes, is refused as such before anything is written.
     //
     // The lines go to a temporary file beside the target, which replaces the
     // target only when it is complete (at close(), or in the destructor when

@@ -2,15 +2,24 @@
 
 #include <QFileInfo>
 
+#include "platform/crlf.h"
 #include "widgets/guard.h"
-#include "widgets/twips.h"
 #include "widgets/services.h"
+#include "widgets/twips.h"
 
 namespace kelvara {
 
 namespace {
 // Time for a burst of changes on the disk to end before the lists follow.
 constexpr int kSettleMs = 100;
+
+// What a double click says when no program could be started on `path`: the
+// path, and what to do instead.
+QString EditorNotStartedMessage(const QString& path) {
+    return QStringLiteral("The editor could not be started for ") + path + kCrLf + kCrLf +
+           QStringLiteral("The desktop has no program that opens this kind of file: open it with a text editor "
+                          "of your choice.");
+}
 } // namespace
 
 FileBrowser::FileBrowser(QWidget& form, const QString& number) : QObject(&form), watcher_(this), settle_(this) {
@@ -56,8 +65,7 @@ void FileBrowser::DirChange() {
 
 void FileBrowser::FileDblClick() {
     const QString path = JoinPath(folders->path(), files->fileName());
-    if (!services().startEditor(path))
-        services().messageBox(QStringLiteral("The editor could not be started for ") + path);
+    if (!services().startEditor(path)) services().messageBox(EditorNotStartedMessage(path));
 }
 
 void FileBrowser::followDisk() {

@@ -132,7 +132,7 @@ bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot, 
 
 QString SavePlotThroughDialog(const SingleArray& spectrum, Plot& plot, const QString& folder, const QString& what) {
     const QString path = services().saveFileName(QString(), folder, PlotSaveFilter(), PlotSaveSelectedFilter());
-    if (path.isEmpty()) return {};
+    if (path.isEmpty() || !MayReplace(path)) return {};
     QString failure;
     if (SavePlotFile(path, spectrum, plot, &failure)) return path;
     services().messageBox(SaveFailureMessage(what, path, failure));

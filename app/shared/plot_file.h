@@ -31,10 +31,12 @@ QString PlotSaveSelectedFilter();
 bool SavePlotFile(const QString& path, const SingleArray& spectrum, Plot& plot, QString* failure = nullptr);
 
 // Asks for a file name through the file-dialog service (opening in `folder`,
-// e.g. the file browser's folder) and saves the curve there. Returns the path
-// written, or an empty text when the dialog was cancelled or the file could
-// not be written (nothing is written then, and the user is told the path, the
-// reason and what to do, naming the curve by `what`).
+// e.g. the file browser's folder) and saves the curve there; a file that is
+// there already is replaced only after the user said yes (MayReplace).
+// Returns the path written, or an empty text when the dialog was cancelled,
+// the user kept the existing file or the file could not be written (nothing
+// is written then, and the user is told the path, the reason and what to do,
+// naming the curve by `what`).
 QString SavePlotThroughDialog(const SingleArray& spectrum, Plot& plot, const QString& folder = QString(),
                               const QString& what = QStringLiteral("curve"));
 

@@ -75,6 +75,7 @@ bool SaveResultFile(WindowSurface& window, const QString& name, const SingleArra
                     const QString& resultLine) {
     if (!AcceptFileName(name)) return false;
     const QString path = window.browserFolder() + QStringLiteral("/") + name;
+    if (!MayReplace(path)) return false;
     Tools_cls::TextLines text(0, 20);
     for (int i = 0; i < 5; ++i) text(i + 1) = header[static_cast<std::size_t>(i)].toStdString();
     const ModelView model = ProgramModel();
@@ -91,6 +92,7 @@ bool SaveResultFileFromFirstEnergy(WindowSurface& window, const QString& name, c
                                    const QStringList& header, const QString& resultLine) {
     if (!AcceptFileName(name)) return false;
     const QString path = window.browserFolder() + QStringLiteral("/") + name;
+    if (!MayReplace(path)) return false;
     Tools_cls::TextLines text(0, 20);
     const auto lines = static_cast<int16_t>(std::min<qsizetype>(header.size(), 20));
     for (int i = 0; i < lines; ++i) text(i + 1) = header[i].toStdString();

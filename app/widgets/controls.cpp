@@ -165,11 +165,15 @@ void DirListBox::refresh() {
         current = item;
         ++depth;
     }
-    const QStringList subs = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& sub : subs) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, this);
+    // Folders only: the folder filter also passes a link to a device or a
+    // pipe, which no one can open as a folder.
+    const QFileInfoList subs =
+        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : subs) {
+        if (!sub.isDir()) continue;
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub.fileName(), this);
         item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-        item->setData(Qt::UserRole, QDir(path_).absoluteFilePath(sub));
+        item->setData(Qt::UserRole, sub.absoluteFilePath());
     }
     for (int i = 0; i < count() && !highlighted.isEmpty(); ++i)
         if (item(i)->data(Qt::UserRole).toString() == highlighted) current = item(i);

@@ -45,11 +45,15 @@ TEST(FileBrowser, DriveFolderFileChainClickAndDoubleClick) {
     QDir(tmp.path()).mkdir("models");
     touch(QDir(tmp.path()).filePath("models/my model.elf"));
     touch(QDir(tmp.path()).filePath("top.txt"));
+    // A link to a device is no folder: the folder list leaves it out.
+    ASSERT_TRUE(QFile::link("/dev/null", QDir(tmp.path()).filePath("null")));
 
     // Folder -> files.
     f.Dir1->setPath(tmp.path());
     EXPECT_EQ(f.File1->path(), QDir::cleanPath(tmp.path()));
-    ASSERT_EQ(f.File1->count(), 1);
+    EXPECT_TRUE(f.Dir1->findItems("null", Qt::MatchEndsWith).isEmpty());
+    EXPECT_EQ(f.File1->count(), 2); // top.txt and the link
+    ASSERT_TRUE(f.Dir1->item(f.Dir1->count() - 1)->text().endsWith("models"));
     emit f.Dir1->itemActivated(f.Dir1->item(f.Dir1->count() - 1)); // open "models"
     EXPECT_EQ(f.File1->path(), QDir(tmp.path()).filePath("models"));
     ASSERT_EQ(f.File1->count(), 1);
@@ -73,11 +77,14 @@ TEST(FileBrowser, DriveFolderFileChainClickAndDoubleClick) {
     ASSERT_EQ(p.services->editorPaths.size(), 1);
     EXPECT_EQ(p.services->editorPaths[0],
               QDir::toNativeSeparators(QDir(tmp.path()).filePath("models/my model.elf")));
-    // An editor that cannot start is reported, the program goes on.
+    // An editor that cannot start is reported with the way out, the program
+    // goes on.
     p.services->editorStarts = false;
     emit f.File1->itemDoubleClicked(item);
     ASSERT_EQ(p.services->messages.size(), 1);
-    EXPECT_TRUE(p.services->messages[0].text.contains("my model.elf"));
+    EXPECT_TRUE(
+        p.services->messages[0].text.startsWith("The editor could not be started for " + p.services->editorPaths[0]));
+    EXPECT_TRUE(p.services->messages[0].text.endsWith("open it with a text editor of your choice."));
 
     // Drive -> folder -> files: choosing the drive of the folder lists its root.
     const QString drive = DriveListBox::driveOf(tmp.path());

@@ -8,8 +8,9 @@
 
 #include "main/result_files.h"
 #include "model96_support.h"
-#include "platform/numbers.h"
 #include "pinned_result_file.h"
+#include "platform/numbers.h"
+#include "shared/result_file.h"
 
 using namespace kelvara;
 using namespace kelvara::testsupport;
@@ -466,12 +467,17 @@ TEST(ResultFiles, RefusedNamesAndUnwritableFoldersAreReported) {
     // file (even from root): the path, the system's reason, what to do.
     const QString gone = dir.filePath(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkdir(gone));
+    // A name longer than the folder takes is said to be so.
+    const QString tooLong = QString(300, QLatin1Char('k'));
     const struct {
         QString folder;
+        QString name;
         QString reason; // the system's own words follow
     } unwritable[] = {
-        {gone, QStringLiteral("The folder does not exist.")},
-        {QStringLiteral("/proc"), QStringLiteral("No new file can be made in this folder. The system reports: ")},
+        {gone, QStringLiteral("k96.txt"), QStringLiteral("The folder does not exist.")},
+        {QStringLiteral("/proc"), QStringLiteral("k96.txt"),
+         QStringLiteral("No new file can be made in this folder. The system reports: ")},
+        {dir.path(), tooLong, QStringLiteral("The file name is too long: it has 300 bytes")},
     };
     for (const auto& u : unwritable) {
         f.Dir1->setPath(u.folder);
@@ -479,19 +485,55 @@ TEST(ResultFiles, RefusedNamesAndUnwritableFoldersAreReported) {
             ASSERT_TRUE(QDir(gone).removeRecursively());
         }
         w.rec->messages.clear();
-        Line(f, "txtSaveFile96")->setText(QStringLiteral("k96.txt"));
+        Line(f, "txtSaveFile96")->setText(u.name);
         Click(&f, "cmdSavekvacin96");
         ASSERT_EQ(w.rec->messages.size(), 1);
         const QString& text = w.rec->messages[0].text;
+        const QString shown = u.name.size() > 40 ? u.name.left(40) + QStringLiteral("...") : u.name;
         EXPECT_TRUE(text.startsWith(QStringLiteral("The result file could not be saved in\r\n") + u.folder +
-                                    QStringLiteral("/k96.txt\r\n\r\n") + u.reason))
+                                    QStringLiteral("/") + shown + QStringLiteral("\r\n\r\n") + u.reason))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral(".\r\n\r\nSave into another folder (choose it in the folder list) "
                                                  "or under another name (type it in the box \"File name\").")))
             << text.toStdString();
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/k96.txt")));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     f.Dir1->setPath(dir.path());
+}
+
+// A result file typed over an existing file (here a model file) replaces it
+// only after a yes; a no writes nothing and says so.
+TEST(ResultFiles, AnExistingFileIsReplacedOnlyAfterTheUserSaidYes) {
+    Model96World& w = World();
+    Form1& f = *w.form;
+    const PinnedPage& page = kPinnedPages[3];
+    ASSERT_STREQ(page.name, "infinite medium");
+    CalculatePinned(w, page);
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("oxide_sio2_like.elf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVARA_SOURCE_DIR "/examples/oxide_sio2_like.elf"), model));
+    const QByteArray before = FileBytes(model);
+    f.Dir1->setPath(dir.path());
+    Line(f, page.nameBox)->setText(QStringLiteral("oxide_sio2_like.elf"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        w.rec->messages.clear();
+        w.rec->questions.clear();
+        w.rec->answer = yes;
+        Click(&f, page.saveButton);
+        ASSERT_EQ(w.rec->questions.size(), 1);
+        EXPECT_EQ(w.rec->questions[0].text, ReplaceQuestion(model));
+        if (yes) {
+            EXPECT_TRUE(w.rec->messages.isEmpty());
+            EXPECT_TRUE(FileLines(model).value(0).startsWith(QStringLiteral("Cross section in")));
+        } else {
+            ASSERT_EQ(w.rec->messages.size(), 1);
+            EXPECT_EQ(w.rec->messages[0].text, NotReplacedMessage(model));
+            EXPECT_EQ(FileBytes(model), before);
+        }
+    }
+    w.rec->answer = true;
 }
 
 TEST(ResultFiles, TheOtherPagesSaveTheirArraysUnderTheirOwnHeaders) {

@@ -417,6 +417,24 @@ TEST(PhotoemissionWindow, EverySaveButtonWritesSixHeaderLinesAndTheTrueLosses) {
             EXPECT_NEAR(rows[static_cast<std::size_t>(i)].second, c(i + 3), 1e-6 * std::fabs(c(i + 3)) + 1e-30) << i;
         }
     }
+    // Saved again over the file of the last curve, with another description:
+    // replaced only after a yes; a no writes nothing and says so.
+    const QString existing = QDir(dir.path()).filePath(QStringLiteral("curve5.dat"));
+    w.page->txtDescription97->setPlainText(QStringLiteral("again"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        w.rec->questions.clear();
+        w.rec->answer = yes;
+        w.page->saveButtons[5]->click();
+        ASSERT_EQ(w.rec->questions.size(), 1);
+        EXPECT_EQ(w.rec->questions[0].text, ReplaceQuestion(existing));
+        EXPECT_EQ(w.rec->messages.size(), yes ? 0 : 1);
+        EXPECT_EQ(FileLines(existing).value(5), yes ? QStringLiteral("again") : description);
+        w.rec->messages.clear();
+    }
+    w.rec->answer = true;
+    w.page->txtDescription97->clear();
+
     // A curve in the main window's layout (first energy 0, first value at one
     // step), as Keff is after a main-window calculation, keeps its rows.
     SingleArray mainLayout(0, kResultUpper);

@@ -199,10 +199,11 @@ TEST_F(DiskFaultTest, FolderThatCannotBeWrittenKeepsItsFile) {
     fs::permissions(locked, fs::perms::owner_all);
 }
 
-TEST_F(DiskFaultTest, PathThatIsAFolderOrLiesBelowAFileIsRefused) {
+TEST_F(DiskFaultTest, PathThatIsAFolderLiesBelowAFileOrHasTooLongANameIsRefused) {
     const fs::path sub = dir_ / "sub";
     fs::create_directory(sub);
     for (const auto& w : Writers()) {
+        expectFailure(w, (dir_ / std::string(300, 'n')).string(), dir_, "The file name is too long: it has 300 bytes");
         expectFailure(w, sub.string(), dir_, "The path names a folder, not a file.");
         EXPECT_TRUE(fs::is_directory(sub));
         EXPECT_TRUE(fs::is_empty(sub));

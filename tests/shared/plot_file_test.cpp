@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "shared/plot.h"
+#include "shared/result_file.h"
 #include "test_app.h"
 #include "toolkit/tools.h"
 #include "widgets/services.h"
@@ -118,7 +120,7 @@ TEST(PlotFile, FailuresLeaveTheExistingFileAlone) {
     EXPECT_FALSE(SavePlotFile(dir.filePath("no/such/folder/x.txt"), ThreePoints(), plot));
 }
 
-TEST(PlotFile, DialogCancelWritesNothing) {
+TEST(PlotFile, DialogCancelOrANoToReplacingWritesNothing) {
     app();
     QTemporaryDir dir;
     ScopedRecording services;
@@ -132,6 +134,33 @@ TEST(PlotFile, DialogCancelWritesNothing) {
     services.rec->nextFileName = dir.filePath("chosen.txt");
     EXPECT_EQ(SavePlotThroughDialog(ThreePoints(), plot), dir.filePath("chosen.txt"));
     EXPECT_TRUE(ReadAll(dir.filePath("chosen.txt")).startsWith("\"@\"\r\n0,"));
+    EXPECT_TRUE(services.rec->questions.isEmpty());
+
+    // A file that is there already, and a link the user made to one: replaced
+    // (the link followed) only after a yes; a no writes nothing and says so.
+    const QString kept = dir.filePath("kept.txt");
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(kept, link));
+    for (const QString& chosen : {kept, link}) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE((chosen + (yes ? " yes" : " no")).toStdString());
+            {
+                QFile old(kept);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("old\r\n");
+            }
+            services.rec->questions.clear();
+            services.rec->messages.clear();
+            services.rec->answer = yes;
+            services.rec->nextFileName = chosen;
+            EXPECT_EQ(SavePlotThroughDialog(ThreePoints(), plot), yes ? chosen : QString());
+            ASSERT_EQ(services.rec->questions.size(), 1);
+            EXPECT_EQ(services.rec->questions[0].text, ReplaceQuestion(chosen));
+            EXPECT_EQ(ReadAll(kept).startsWith("\"@\"\r\n0,"), yes);
+            EXPECT_EQ(services.rec->messages.size(), yes ? 0 : 1);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+        }
+    }
 }
 
 TEST(PlotFile, PathsLongerThanThirtyCharactersAreShortened) {
