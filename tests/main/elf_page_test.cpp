@@ -722,6 +722,45 @@ void ReadInPhotoemissionWindow(Form1& f, const QString& folder, const QString& n
 
 } // namespace
 
+// A loss function that overflows the float range is plotted nowhere: an edit
+// and a read on the page say so in the status bar, "Plot ELF" and a read on
+// a calculation page in a message; the plot and the title stay empty.
+TEST(ElfPage, ALossFunctionThatIsNotFiniteIsPlottedNowhere) {
+    Page p;
+    p.file("huge.elf", Model("0.001,-2\r\n0\r\n1.5\r\n", " 10 3E+38 1E-30 1\r\n"));
+    p.f->option(6)->click();
+    const auto said = [&p](const QString& where) {
+        EXPECT_TRUE(PlotIsBlank(*p.f)) << where.toStdString();
+        EXPECT_TRUE(p.f->sbStatusBarPanel1->text().contains("is not a finite number at") ||
+                    (!p.services().messages.isEmpty() &&
+                     p.services().messages.last().text.contains("is not a finite number at")))
+            << where.toStdString();
+        p.services().messages.clear();
+    };
+    p.read("huge.elf");
+    said("a read on the page");
+    p.click("cmdPlotELF");
+    said("Plot ELF");
+    p.cell("txtgamma", 1)->setText("2E-30");
+    said("an edit");
+    p.click("cmdCancelELF_0");
+    p.f->option(1)->click();
+    p.click("cmdReadELFInf");
+    said("a read on a calculation page");
+    EXPECT_TRUE(p.f->Text2->isHidden());
+
+    // A missing library: an edit says so in the status bar as well.
+    QTemporaryDir empty;
+    Module1::ForgetBindings();
+    SetLibraryFolder(empty.path());
+    p.f->option(6)->click();
+    p.cell("txtgamma", 1)->setText("2");
+    EXPECT_TRUE(PlotIsBlank(*p.f));
+    EXPECT_TRUE(p.f->sbStatusBarPanel1->text().endsWith("The loss function is not plotted."))
+        << p.f->sbStatusBarPanel1->text().toStdString();
+    EXPECT_TRUE(p.f->sbStatusBarPanel1->text().contains("hollenbar")) << p.f->sbStatusBarPanel1->text().toStdString();
+}
+
 // No file is replaced without a yes: a model read in the photoemission window
 // from another folder is shown with its own file name, and neither "Save" nor
 // "Sort osc" writes it over the file of that name in the folder list's folder,
