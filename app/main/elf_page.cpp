@@ -320,20 +320,22 @@ void ElfPage::cmdAutoRescaleInt_Click() {
         services().messageBox(QStringLiteral("Nothing was rescaled:") + kCrLf + problem);
         return;
     }
-    if (!std::isfinite(M::fsum)) {
+    // The intensities of the model in use (the table's) by its sum; the
+    // model is then rebuilt from the table.
+    float sum = 0.0f;
+    const bool summed = M::NumOsc > 0 && SumRule(ProgramModel(), sum);
+    if (M::NumOsc > 0 && !summed) {
         services().messageBox(QStringLiteral("The KK-sum is not a finite number: the intensities cannot be divided "
-                                             "by it. Check the A0 and w0 boxes of the table."));
+                                             "by it. Check the w0, A0 and refractive-index boxes of the table."));
         return;
     }
-    if (M::fsum == 0.0f) {
+    if (sum == 0.0f) {
         services().messageBox(QStringLiteral("The KK-sum is 0: there is no model to rescale. Read or type a model "
                                              "first."));
         return;
     }
-    // The intensities of the model in use by the sum of its last update; the
-    // model is then rebuilt from the table.
     OscillatorModelValues model = CopyOfModel(ProgramModel());
-    RescaleIntensities(model, M::fsum);
+    RescaleIntensities(model, sum);
     table_.FillA0(ViewOf(model));
     UpdateELFdata();
 }

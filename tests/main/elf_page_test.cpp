@@ -379,12 +379,6 @@ TEST(ElfPage, TwentyOscillatorsZerosAndBoxesThatAreNoNumbers) {
     p.click("cmdPlotELF");
     EXPECT_EQ(p.services().messages.size(), 4);
     p.box("txtE_step")->setText("0.2");
-
-    // A zero sum cannot be rescaled.
-    fsum = 0.0f;
-    p.click("cmdAutoRescaleInt");
-    EXPECT_EQ(p.services().messages.size(), 5);
-    EXPECT_TRUE(p.services().messages.last().text.contains("KK-sum is 0"));
 }
 
 // A value the dielectric function cannot use, typed after a usable one: the
@@ -729,6 +723,11 @@ TEST(ElfPage, ALossFunctionThatIsNotFiniteIsPlottedNowhere) {
     Page p;
     p.file("huge.elf", Model("0.001,-2\r\n0\r\n1.5\r\n", " 10 3E+38 1E-30 1\r\n"));
     p.f->option(6)->click();
+    // No model yet: a sum of 0 cannot be rescaled.
+    p.click("cmdAutoRescaleInt");
+    ASSERT_EQ(p.services().messages.size(), 1);
+    EXPECT_TRUE(p.services().messages[0].text.startsWith("The KK-sum is 0"));
+    p.services().messages.clear();
     const auto said = [&p](const QString& where) {
         EXPECT_TRUE(PlotIsBlank(*p.f)) << where.toStdString();
         EXPECT_TRUE(p.f->sbStatusBarPanel1->text().contains("is not a finite number at") ||
@@ -748,6 +747,15 @@ TEST(ElfPage, ALossFunctionThatIsNotFiniteIsPlottedNowhere) {
     p.click("cmdReadELFInf");
     said("a read on a calculation page");
     EXPECT_TRUE(p.f->Text2->isHidden());
+
+    // A sum that is not finite is not called 0 by the rescale.
+    p.f->option(6)->click();
+    p.cell("txtw0", 1)->setText("1E-10");
+    p.services().messages.clear();
+    p.click("cmdAutoRescaleInt");
+    ASSERT_EQ(p.services().messages.size(), 1);
+    EXPECT_TRUE(p.services().messages[0].text.startsWith("The KK-sum is not a finite number"))
+        << p.services().messages[0].text.toStdString();
 
     // A missing library: an edit says so in the status bar as well.
     QTemporaryDir empty;
