@@ -302,6 +302,21 @@ double ToDouble(std::string_view text) { return parseDecimal(text); }
 
 int16_t ToInteger(std::string_view text) { return CInt(parseDecimal(text)); }
 
+DecimalComma FindDecimalComma(std::string_view text) {
+    const auto digit = [&](std::size_t k) { return k < text.size() && isDigit(text[k]); };
+    for (std::size_t k = 1; k + 1 < text.size(); ++k) {
+        if (text[k] != ',' || !digit(k - 1) || !digit(k + 1)) continue;
+        std::size_t from = k - 1, to = k + 1;
+        while (from > 0 && (digit(from - 1) || text[from - 1] == '.' || text[from - 1] == '-')) --from;
+        while (digit(to + 1)) ++to;
+        DecimalComma found{std::string(text.substr(from, to - from + 1)), {}};
+        found.meant = found.written;
+        found.meant[k - from] = '.';
+        return found;
+    }
+    return {};
+}
+
 namespace {
 
 // The digits a 32-bit float is known by: the shortest decimal of at most 7

@@ -14,6 +14,16 @@ float ToSingle(std::string_view text);    // 32-bit float from a box's whole tex
 double ToDouble(std::string_view text);   // double from a box's whole text
 int16_t ToInteger(std::string_view text); // 16-bit integer (halves to even)
 
+// A number typed with a decimal comma: the first comma that stands between
+// two digits, the number around it as written (from its sign or first digit to
+// its last digit, "-12,5" in "x -12,5 y") and as meant ("-12.5"). Both are
+// empty when no comma stands between two digits.
+struct DecimalComma {
+    std::string written;
+    std::string meant;
+};
+DecimalComma FindDecimalComma(std::string_view text);
+
 // Blanks and tabs around the number are allowed; the forms are an optional
 // sign, digits with at most one '.', and an optional exponent (E or D, optional
 // sign). A magnitude below the smallest value reads as 0.

@@ -50,20 +50,32 @@ QString QuotedLine(const std::string& line) {
 // Where a comma stands between two digits the file was most likely written
 // with a decimal comma: the sentence that says so, else an empty text.
 QString DecimalCommaHint(const std::string& line) {
-    const auto digit = [&](std::size_t k) { return k < line.size() && line[k] >= '0' && line[k] <= '9'; };
-    for (std::size_t k = 1; k + 1 < line.size(); ++k) {
-        if (line[k] != ',' || !digit(k - 1) || !digit(k + 1)) continue;
-        std::size_t from = k - 1, to = k + 1;
-        while (from > 0 && (digit(from - 1) || line[from - 1] == '.' || line[from - 1] == '-')) --from;
-        while (digit(to + 1)) ++to;
-        const QString written = QString::fromStdString(line.substr(from, to - from + 1));
-        QString meant = written;
-        meant[static_cast<qsizetype>(k - from)] = QLatin1Char('.');
-        return QStringLiteral(" A comma stands between two digits (%1): the decimal point of a model file is '.' "
-                              "(%2), a comma separates two numbers.")
-            .arg(written, meant);
+    const DecimalComma comma = FindDecimalComma(line);
+    if (comma.written.empty()) return QString();
+    return QStringLiteral(" A comma stands between two digits (%1): the decimal point of a model file is '.' "
+                          "(%2), a comma separates two numbers.")
+        .arg(QString::fromStdString(comma.written), QString::fromStdString(comma.meant));
+}
+
+// A line whose numbers are separated both by blanks and by a comma between
+// two digits ("10,5 50 1"): which numbers it holds cannot be told, as its
+// commas are most likely decimal commas. The program writes no such line (it
+// separates the numbers of a line either by blanks or by commas).
+bool BlanksAndDecimalCommas(const std::string& line) {
+    if (FindDecimalComma(line).written.empty()) return false;
+    bool item = false;   // within an item or after one, no comma since
+    bool blanks = false; // blanks after such an item
+    for (const char c : line) {
+        if (c == ' ' || c == '\t') {
+            blanks = item;
+        } else if (c == ',') {
+            item = blanks = false;
+        } else {
+            if (blanks) return true;
+            item = true;
+        }
     }
-    return QString();
+    return false;
 }
 
 // One item of a line as a number (an empty item between two commas reads as
@@ -91,12 +103,38 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
         if (error) *error = reason;
         return false;
     };
+    // The last line of the four parameters that holds a comma between two
+    // digits, and the parameters read from it. Written with a decimal comma,
+    // such a line holds more numbers than meant: the parameters end early,
+    // and a later line has a number too many or too few although its own
+    // numbers are right.
+    struct {
+        int number = 0;
+        std::string line;
+        int first = 0, last = 0; // the parameters read from it, 0 to 3
+    } commaLine;
     // A line that is not what its place in the file asks for: its number,
-    // what it holds and what was wrong with it.
-    const auto refuse = [&](int number, const std::string& line, const QString& problem) {
-        return fail(QStringLiteral("Line %1 holds %2: %3.").arg(number).arg(QuotedLine(line), problem) +
-                    DecimalCommaHint(line));
+    // what it holds and what was wrong with it. When it has a number too many
+    // or too few (`countWrong`) and holds no comma between two digits itself,
+    // the parameter line that holds one is named as well.
+    const auto refuse = [&](int number, const std::string& line, const QString& problem, bool countWrong) {
+        QString hint = DecimalCommaHint(line);
+        if (hint.isEmpty() && countWrong && commaLine.number > 0) {
+            static const char* const kParameterNames[] = {"ac", "bc", "the energy gap", "the refractive index"};
+            QString names;
+            for (int k = commaLine.first; k <= commaLine.last; ++k) {
+                if (k > commaLine.first) names += k == commaLine.last ? QStringLiteral(" and ") : QStringLiteral(", ");
+                names += QLatin1String(kParameterNames[k]);
+            }
+            hint = QStringLiteral(" Line %1 holds %2, read as %3.")
+                       .arg(commaLine.number)
+                       .arg(QuotedLine(commaLine.line), names) +
+                   DecimalCommaHint(commaLine.line);
+        }
+        return fail(QStringLiteral("Line %1 holds %2: %3.").arg(number).arg(QuotedLine(line), problem) + hint);
     };
+    const QString mixedSeparators = QStringLiteral(
+        "blanks and a comma between two digits both separate its numbers, so which numbers it holds cannot be told");
     std::string where = "open";
     try {
         TextFileReader in(LocalPath(path));
@@ -121,19 +159,28 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
             if (in.eof()) return fail(QStringLiteral("The file ends before ") + kParameterValues + QStringLiteral("."));
             ++number;
             const std::string line = in.lineInput();
+            if (BlanksAndDecimalCommas(line)) return refuse(number, line, mixedSeparators, false);
+            const int first = count;
             for (const std::string& item : TextFileReader::numberItems(line)) {
                 if (count == 4) {
                     return refuse(number, line,
                                   QLatin1Char('"') + QString::fromStdString(item) +
                                       QStringLiteral("\" is left over once ") + kParameterValues +
-                                      QStringLiteral(" are read, but the oscillators start on a line of their own"));
+                                      QStringLiteral(" are read, but the oscillators start on a line of their own"),
+                                  true);
                 }
                 const QString problem = ReadNumber(item, parameter[count]);
                 if (!problem.isEmpty())
                     return refuse(number, line,
-                                  problem + QStringLiteral(", but ") + kParameterValues +
-                                      QStringLiteral(" stand here"));
+                                  problem + QStringLiteral(", but ") + kParameterValues + QStringLiteral(" stand here"),
+                                  false);
                 ++count;
+            }
+            if (count > first && !FindDecimalComma(line).written.empty()) {
+                commaLine.number = number;
+                commaLine.line = line;
+                commaLine.first = first;
+                commaLine.last = count - 1;
             }
         }
         model.Core_ac = parameter[0];
@@ -147,6 +194,7 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
         while (!in.eof()) {
             ++number;
             const std::string line = in.lineInput();
+            if (BlanksAndDecimalCommas(line)) return refuse(number, line, mixedSeparators, false);
             const std::vector<std::string> items = TextFileReader::numberItems(line);
             if (items.empty()) continue;
             float value[4] = {};
@@ -154,15 +202,18 @@ bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* e
                 float v = 0.0f;
                 const QString problem = ReadNumber(items[k], v);
                 if (!problem.isEmpty())
-                    return refuse(number, line, problem + QStringLiteral(", but ") + kOscillatorRow);
+                    return refuse(number, line, problem + QStringLiteral(", but ") + kOscillatorRow, false);
                 if (k < 4) value[k] = v;
             }
             if (items.size() != 4) {
+                // Parameters that ended early leave the first oscillator line
+                // the rest of theirs: fewer than four numbers.
                 return refuse(number, line,
                               QStringLiteral("that is %1 %2, but ")
                                       .arg(items.size())
                                       .arg(items.size() == 1 ? QStringLiteral("number") : QStringLiteral("numbers")) +
-                                  kOscillatorRow);
+                                  kOscillatorRow,
+                              i == 0 && items.size() < 4);
             }
             ++i;
             if (i > OscillatorModelValues::kMaxOscillators) {

@@ -70,9 +70,12 @@ std::vector<float> ModelValues(const ModelView& model);
 // read so far and must not be used): the file cannot be opened, it has no "@"
 // item, an item that must be a number is not one, the line of the fourth
 // parameter holds a number more, a line after it does not hold exactly four
-// numbers, or there are more than 20 oscillator rows. A refused line is named
-// by its number and text; a comma between two digits is said to be no
-// decimal point.
+// numbers, a line separates its numbers both by blanks and by a comma between
+// two digits ("10,5 50 1"), or there are more than 20 oscillator rows. A
+// refused line is named by its number and text; a comma between two digits
+// there is said to be no decimal point. A number too many or too few that a
+// decimal comma on a parameter line may have caused (a number left over after
+// the fourth parameter, fewer than four on the first row) names that line too.
 bool ReadModelFile(const QString& path, OscillatorModelValues& model, QString* error);
 
 // Stores a complete model in the given variables (rows 1 to model.NumOsc).

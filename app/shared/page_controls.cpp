@@ -125,9 +125,15 @@ float BoxSingle(const QLineEdit* box) {
     } catch (const RuntimeError& e) {
         if (e.code() == ErrorCode::Overflow)
             throw BoxValueError(ErrorCode::Overflow, BoxCaption(box), text, QStringLiteral("the number is too large."));
-        throw BoxValueError(ErrorCode::TypeMismatch, BoxCaption(box), text,
-                            text.isEmpty() ? QStringLiteral("a number is needed.")
-                                           : QStringLiteral("this is not a number."));
+        if (text.isEmpty())
+            throw BoxValueError(ErrorCode::TypeMismatch, BoxCaption(box), text, QStringLiteral("a number is needed."));
+        // "1,5" was most likely typed with a decimal comma.
+        const DecimalComma comma = FindDecimalComma(text.toStdString());
+        QString problem = QStringLiteral("this is not a number.");
+        if (!comma.written.empty())
+            problem += QStringLiteral(" A comma stands between two digits (%1): the decimal point is '.' (%2).")
+                           .arg(QString::fromStdString(comma.written), QString::fromStdString(comma.meant));
+        throw BoxValueError(ErrorCode::TypeMismatch, BoxCaption(box), text, problem);
     }
     BoxReadLog::Record({BoxCaption(box), text, value});
     return value;

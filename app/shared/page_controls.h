@@ -55,7 +55,8 @@ void ShowModelSourceWhenShown(QWidget* page, QLineEdit* box);
 
 // The 32-bit float in a box's whole text. Raises a BoxValueError (naming
 // the box and its text) on text that is not a number or too large for a
-// 32-bit float.
+// 32-bit float; a comma between two digits ("1,5") is said to be no decimal
+// point.
 float BoxSingle(const QLineEdit* box);
 
 // The name a box is known by in messages: the label beside it in a parameter

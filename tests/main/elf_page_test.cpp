@@ -411,14 +411,18 @@ TEST(ElfPage, UnusableValuesAreMarkedAtTheBoxAndShowNoSumOrCurve) {
         {"txtRef_Index", "999", "abc", "The box \"Refr. index\" holds \"abc\": this is not a number."},
         {"txtRef_Index", "999", "NaN", "The box \"Refr. index\" holds \"NaN\": this is not a number."},
         {"txtw0_1", "10", "abc", "The box \"w0 in row 1\" holds \"abc\": this is not a number."},
-        {"txtw0_2", "1", "1,5", "The box \"w0 in row 2\" holds \"1,5\": this is not a number."},
+        {"txtw0_2", "1", "1,5",
+         "The box \"w0 in row 2\" holds \"1,5\": this is not a number. A comma stands between two digits (1,5): the "
+         "decimal point is '.' (1.5)."},
         {"txtE_Gap", "0", "x", "The box \"E_Gap\" holds \"x\": this is not a number."},
         // Retyping a w0 passes an empty box: the model does not end there.
         {"txtw0_2", "20", "", "The box \"w0 in row 2\" is empty: a number is needed."},
         // The boxes that enter the model only at the next update.
         {"txtalfa_2", "0.5", "abc", "The box \"alpha in row 2\" holds \"abc\": this is not a number."},
         {"txt_Core_ac", "0.001", "", "The box \"ac\" is empty: a number is needed."},
-        {"txt_Core_bc", "-2", "1,5", "The box \"bc\" holds \"1,5\": this is not a number."},
+        {"txt_Core_bc", "-2", "1,5",
+         "The box \"bc\" holds \"1,5\": this is not a number. A comma stands between two digits (1,5): the decimal "
+         "point is '.' (1.5)."},
     };
     p.typeName("two.elf");
     for (const auto& c : cases) {

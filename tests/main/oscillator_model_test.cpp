@@ -147,6 +147,7 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
         // An item that begins with "@" after a comma ends the comments.
         {"data follow, @ here\n0.001,-2\n0\n999\n 10 50 1 1\n", 1, 10.0f, 1.0f, 50.0f},
         {"@\n0.001,-2,0,999\n 10,50,1,1\n", 1, 10.0f, 1.0f, 50.0f},
+        {"@\n0.001, -2, 0, 999\n 10, 50, 1, 1\n", 1, 10.0f, 1.0f, 50.0f},
     };
     for (const Good& g : good) {
         QFile file(path);
@@ -173,10 +174,30 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
          "Line 4 holds \"12,5\": \"5\" is left over once the four numbers after \"@\" (ac, bc, energy gap "
          "and refractive index) are read, but the oscillators start on a line of their own. A comma stands between two "
          "digits (12,5): the decimal point of a model file is '.' (12.5), a comma separates two numbers."},
-        {"@\r\n0,0\r\n0\r\n999\r\n15,2 225 1,5 1\r\n", "Line 5 holds \"15,2 225 1,5 1\": that is 6 numbers, but "
-                                                       "each oscillator stands on a line of its own with four "
-                                                       "numbers (w0, A0, gamma and alpha). A comma stands between "
-                                                       "two digits (15,2): the decimal point"},
+        // Blanks and commas between digits both separate the numbers.
+        {"@\r\n0,0\r\n0\r\n999\r\n15,2 225 1,5 1\r\n",
+         "Line 5 holds \"15,2 225 1,5 1\": blanks and a comma between two digits both separate its numbers, so which "
+         "numbers it holds cannot be told. A comma stands between two digits (15,2): the decimal point"},
+        {"@\r\n0.001,-2\r\n0\r\n999\r\n10,5 50 1\r\n",
+         "Line 5 holds \"10,5 50 1\": blanks and a comma between two digits both separate its numbers, so which "
+         "numbers it holds cannot be told. A comma stands between two digits (10,5)"},
+        // A decimal comma in an earlier line ends the parameters early: the
+        // line after them is refused, the earlier line named.
+        {"@\r\n0,001,-2\r\n9\r\n1.5\r\n 11 7.26 2 0.05\r\n",
+         "Line 4 holds \"1.5\": that is 1 number, but each oscillator stands on a line of its own with four numbers "
+         "(w0, A0, gamma and alpha). Line 2 holds \"0,001,-2\", read as ac, bc and the energy gap. A comma stands "
+         "between two digits (0,001): the decimal point of a model file is '.' (0.001), a comma separates two "
+         "numbers."},
+        {"@\r\n0.001,-2\r\n9,5\r\n1.5\r\n 11 7.26 2 0.05\r\n",
+         "Line 4 holds \"1.5\": that is 1 number, but each oscillator stands on a line of its own with four numbers "
+         "(w0, A0, gamma and alpha). Line 3 holds \"9,5\", read as the energy gap and the refractive index. A comma "
+         "stands between two digits (9,5): the decimal point of a model file is '.' (9.5)"},
+        {"@\r\n0,001,-2\r\n9 1.5\r\n", "Line 3 holds \"9 1.5\": \"1.5\" is left over once the four numbers after "
+                                       "\"@\" (ac, bc, energy gap and refractive index) are read, but the "
+                                       "oscillators start on a line of their own. Line 2 holds \"0,001,-2\", read "
+                                       "as ac, bc and the energy gap. A comma stands between two digits (0,001)"},
+        // The program's own "0,0" is named only where the parameters may
+        // have ended early.
         {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1 1\r\n\r\n 10 50 1\r\n", "Line 7 holds \"10 50 1\": that is 3 numbers"},
         {"@\r\n0,0\r\n0\r\n999\r\n 10 50 1 1 7\r\n", "Line 5 holds \"10 50 1 1 7\": that is 5 numbers"},
         {"@\r\n0,0\r\n0\r\n999\r\n 10 abc 1 1\r\n", "Line 5 holds \"10 abc 1 1\": \"abc\" is not a number"},
@@ -188,8 +209,7 @@ TEST(ModelFile, ReaderAcceptsAnyLineSplitAndTrailingBlankLinesButRefusesBrokenFi
         error.clear();
         EXPECT_FALSE(ReadModelFile(path, m, &error)) << b.text;
         EXPECT_TRUE(error.contains(b.reason)) << error.toStdString();
-        EXPECT_EQ(error.contains("decimal point"), QString(b.text).contains("12,5") || QString(b.text).contains("15,2"))
-            << error.toStdString();
+        EXPECT_EQ(error.contains("decimal point"), QString(b.reason).contains("A comma stands")) << error.toStdString();
         // What is wrong in plain words, not the error's short name.
         for (const ErrorCode code : {ErrorCode::TypeMismatch, ErrorCode::InputPastEnd, ErrorCode::Overflow})
             EXPECT_FALSE(error.contains(QString::fromStdString(RuntimeError::defaultMessage(code))))

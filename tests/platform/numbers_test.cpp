@@ -47,6 +47,25 @@ TEST(TextToNumber, TextThatIsNotWhollyANumberIsATypeMismatch) {
     }
 }
 
+// The number around the first comma between two digits, as written and as
+// meant; nothing where no comma stands between two digits.
+TEST(TextToNumber, DecimalCommaIsFoundBetweenTwoDigitsOnly) {
+    const struct {
+        const char* text;
+        const char* written;
+        const char* meant;
+    } cases[] = {
+        {"1,5", "1,5", "1.5"},         {"x -12,5 y", "-12,5", "-12.5"}, {"0,001,-2", "0,001", "0.001"},
+        {"1.2,3 4", "1.2,3", "1.2.3"}, {"0.001,-2", "", ""},           {"10, 5, 50, 1", "", ""},
+        {",5", "", ""},                {"5,", "", ""},
+    };
+    for (const auto& c : cases) {
+        const DecimalComma found = FindDecimalComma(c.text);
+        EXPECT_EQ(found.written, c.written) << c.text;
+        EXPECT_EQ(found.meant, c.meant) << c.text;
+    }
+}
+
 TEST(TextToNumber, OutOfRangeIsAnOverflow) {
     EXPECT_EQ(errorOf([] { ToSingle("1e39"); }), ErrorCode::Overflow);
     EXPECT_EQ(errorOf([] { ToSingle("-3.5e38"); }), ErrorCode::Overflow);
