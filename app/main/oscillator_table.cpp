@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "shared/page_controls.h"
+#include "state/module1.h"
 #include "widgets/controls.h"
 
 namespace kelvara {
@@ -48,6 +49,8 @@ void ShowNumber(QLineEdit* box, float value) {
 
 } // namespace
 
+bool OscillatorTable::Filling() { return Module1::FillingBoxes == True; }
+
 void OscillatorTable::FitToolTip(QLineEdit* box) {
     if (Marked(box)) return;
     const bool fits = QFontMetrics(box->font()).horizontalAdvance(box->text()) + kBoxPadding <= box->width();
@@ -65,7 +68,7 @@ void OscillatorTable::FitToolTips() const {
 }
 
 void OscillatorTable::Fill(const ModelView& m) {
-    const QScopedValueRollback filling(filling_, true);
+    const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);
     for (int i = 1; i <= kRows; ++i) {
         const auto r = static_cast<std::size_t>(i);
         for (QLineEdit* box : {w0[r], a0[r], gamma[r], alfa[r]}) box->setText(QString());
@@ -78,7 +81,7 @@ void OscillatorTable::Fill(const ModelView& m) {
 }
 
 void OscillatorTable::FillRows(const ModelView& m) {
-    const QScopedValueRollback filling(filling_, true);
+    const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);
     ShowRows(m);
 }
 
@@ -93,7 +96,7 @@ void OscillatorTable::ShowRows(const ModelView& m) {
 }
 
 void OscillatorTable::FillA0(const ModelView& m) {
-    const QScopedValueRollback filling(filling_, true);
+    const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);
     for (int i = 1; i <= m.NumOsc && i <= kRows; ++i) ShowNumber(a0[static_cast<std::size_t>(i)], m.A0(i));
 }
 

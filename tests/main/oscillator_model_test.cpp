@@ -329,7 +329,6 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     auto* box = MakeNamed<TextBox>(f.page(3), "txtELFfileTest");
     auto* frame = new QWidget(f.page(3));
     f.findChild<QLineEdit*>("txtw0_1")->setText("");
-    const int16_t filling = Module1::FillingBoxes;
 
     ASSERT_TRUE(ReadELFForPage(f, box, frame));
     EXPECT_EQ(Module1::NumOsc, 2);
@@ -344,7 +343,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     EXPECT_EQ(f.findChild<QLineEdit*>("txtw0_1")->text(),
               ""); // the table is not touched
     EXPECT_EQ(f.findChild<QLineEdit*>("txtNELFdata")->text(), "");
-    EXPECT_EQ(Module1::FillingBoxes, filling);
+    EXPECT_EQ(Module1::FillingBoxes, False); // no fill of the table left the guard raised
 
     // A file that cannot be read: a message, the model and the path stay.
     f.File1->setFileName("bad.elf");
