@@ -505,7 +505,10 @@ TEST(ModelArithmetic, SumRuleRescaleSortAndSameModel) {
     changed = unsorted;
     changed.Core_bc = -1.0f;
     EXPECT_FALSE(SameModel(ViewOf(changed), ViewOf(unsorted)));
-    EXPECT_TRUE(SameModel(ProgramModel(), ViewOf(CopyOfModel(ProgramModel()))));
+    // A copy holds every value of its model.
+    const OscillatorModelValues copy = CopyOfModel(ViewOf(changed));
+    EXPECT_TRUE(SameModel(ViewOf(copy), ViewOf(changed)));
+    EXPECT_FALSE(SameModel(ViewOf(copy), ViewOf(unsorted)));
 }
 
 // The owner of the editing state: what the page shows when it is shown, the
