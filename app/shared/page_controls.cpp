@@ -66,7 +66,7 @@ public:
         page->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == page_ && event->type() == QEvent::Show) ShowModelSource(box_);
+        if (watched == page_ && event->type() == QEvent::Show) Guarded([this] { ShowModelSource(box_); });
         return false;
     }
 

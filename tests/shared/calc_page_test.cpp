@@ -181,6 +181,25 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
     EXPECT_FLOAT_EQ(BoxAngle(boxes.at(4)), 89.9f);
 }
 
+// The page's show runs inside the handler guard: a run-time error there is
+// shown, and the program goes on.
+TEST(CalcPage, AShowOfThePageRunsInsideTheHandlerGuard) {
+    kelvara::testing::TestApp();
+    auto services = std::make_unique<RecordingServices>();
+    RecordingServices* rec = services.get();
+    setServices(std::move(services));
+    Module1::Reset();
+    TestWindow w;
+    TestPage page(w);
+    Module1::NumOsc = kOscillatorUpper + 1; // more rows than the arrays hold
+    w.root.show();
+    Module1::NumOsc = 0;
+    w.root.hide();
+    ASSERT_EQ(rec->messages.size(), 1);
+    EXPECT_TRUE(rec->messages[0].text.startsWith(QStringLiteral("Run-time error '9'")))
+        << rec->messages[0].text.toStdString();
+}
+
 // A page's results are used while they stand for the model in memory: the
 // same oscillators in another order are the same model; once another model is
 // in memory the run is left behind (once: the page then takes down what it
