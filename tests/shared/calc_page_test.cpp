@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "shared/calc_page.h"
+#include "shared/oscillator_model.h"
 #include "shared/page_controls.h"
 #include "shared/plot_panel.h"
 #include "shared/window_surface.h"
@@ -208,6 +209,19 @@ TEST(CalcPage, ARunIsLeftBehindOnceAnotherModelIsInMemory) {
     const std::vector<float> model{2, 1, 0, 0, 1, 15, 225, 0.6f, 1, 20, 10, 2, 1};
     std::vector<float> other = model;
     other[6] = 200;
+    // The model of the run with its rows in the other order.
+    OscillatorModelValues reordered;
+    const float rows[2][4] = {{20, 10, 2, 1}, {15, 225, 0.6f, 1}};
+    for (int i = 1; i <= 2; ++i) {
+        const auto& r = rows[i - 1];
+        reordered.W0(i) = r[0];
+        reordered.A0(i) = r[1];
+        reordered.Gamma(i) = r[2];
+        reordered.Alfa(i) = r[3];
+    }
+    reordered.NumOsc = 2;
+    reordered.Core_ac = 1;
+    reordered.RefIndex = 1;
     const QString changedShow =
         QStringLiteral("the oscillator model has changed since this page's calculation. Calculate again on this page.");
     const struct {
@@ -218,6 +232,7 @@ TEST(CalcPage, ARunIsLeftBehindOnceAnotherModelIsInMemory) {
         QString show;
     } steps[] = {
         {"the model of the run", model, false, 7, QString()},
+        {"its rows in another order", ModelValues(ViewOf(reordered)), false, 7, QString()},
         {"another model", other, true, 0, changedShow},
         {"another model again", other, false, 0, changedShow},
         {"the model of the run once more", model, false, 0, changedShow},
