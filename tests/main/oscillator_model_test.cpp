@@ -387,6 +387,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
         EXPECT_EQ(Module1::NumOsc, 1);
         EXPECT_EQ(Module1::Core_ac, 0.004f);
         EXPECT_EQ(f.findChild<QLineEdit*>(b.fileBox)->text(), "one.elf");
+        EXPECT_TRUE(f.findChild<QLineEdit*>(b.fileBox)->isReadOnly()); // it only shows the source
         EXPECT_EQ(ModelFilePath(), JoinPath(dir.path(), "one.elf"));
         EXPECT_EQ(f.Text2->text(), "ELF function:  Im(-1/epsilon)");
         if (frame) {
