@@ -225,6 +225,7 @@ void ElfPage::ShowModelInUse() {
         ShowSumAndPlot();
     else
         ShowNoSum(true);
+    ShowFirstRow();
 }
 
 void ElfPage::ShowWhenShown() {

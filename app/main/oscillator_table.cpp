@@ -1,5 +1,6 @@
 #include "main/oscillator_table.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
@@ -11,6 +12,7 @@
 #include "shared/page_controls.h"
 #include "state/module1.h"
 #include "widgets/controls.h"
+#include "widgets/guard.h"
 
 namespace kelvara {
 
@@ -47,6 +49,22 @@ void ShowNumber(QLineEdit* box, float value) {
     OscillatorTable::FitToolTip(box);
 }
 
+// Puts a box's cursor back to its start when the box loses the focus (not to
+// a menu or pop-up of its own, which gives the focus back).
+class StartOnFocusOut : public QObject {
+public:
+    explicit StartOnFocusOut(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            Guarded([this] { box_->setCursorPosition(0); });
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
 } // namespace
 
 bool OscillatorTable::Filling() { return Module1::FillingBoxes == True; }
@@ -66,6 +84,8 @@ void OscillatorTable::FitToolTips() const {
         for (QLineEdit* box : {w0[r], a0[r], gamma[r], alfa[r]}) FitToolTip(box);
     }
 }
+
+void OscillatorTable::ShowStartOnFocusOut(QLineEdit* box) { new StartOnFocusOut(box); }
 
 void OscillatorTable::Fill(const ModelView& m) {
     const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);

@@ -59,6 +59,9 @@ public:
     static void FitToolTip(QLineEdit* box);
     // The same for every box (after the layout changed their widths).
     void FitToolTips() const;
+    // A box that loses the focus shows its text from the start, as a box the
+    // program fills does (the page sets this up for every box).
+    static void ShowStartOnFocusOut(QLineEdit* box);
 
 private:
     // Rows 1..NumOsc from `model` (the caller raises the guard).
