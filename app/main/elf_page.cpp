@@ -227,6 +227,7 @@ void ElfPage::ShowModelInUse() {
         ShowSumAndPlot();
     else
         ShowNoSum(true);
+    ShowFirstRow();
 }
 
 void ElfPage::ShowWhenShown() {

@@ -155,6 +155,8 @@ private:
     // The table filled from the program-wide model and taken as its model;
     // the count, the sum and the curve of that model.
     void ShowModelInUse();
+    // The table scrolled to its first row (elf_page_layout.cpp).
+    void ShowFirstRow();
     // The table read back (each box marked) into `model`; the edit state told
     // whether it is usable. Returns the first problem (empty: usable).
     QString ReadTable(OscillatorModelValues& model);

@@ -148,14 +148,22 @@ void ElfPage::build() {
         const auto r = static_cast<std::size_t>(i);
         boxes.insert(boxes.end(), {table_.w0[r], table_.a0[r], table_.gamma[r], table_.alfa[r]});
     }
-    for (QLineEdit* box : boxes)
+    for (QLineEdit* box : boxes) {
         connect(box, &QLineEdit::textChanged, this, [box](const QString&) { OscillatorTable::FitToolTip(box); });
+        // Left, it shows the start of a value too long for it.
+        OscillatorTable::ShowStartOnFocusOut(box);
+    }
     // A name the user types into "File name" is a name for the model in the
     // table; a name the program writes there (a read, a file picked in the
     // file list) is not.
     connect(txtELFFilename, &QLineEdit::textEdited, this, [this](const QString& text) { state_.NameTyped(text); });
     connectGuarded(table_.gap, &QLineEdit::textChanged, this, [this](const QString&) { txtE_Gap_Change(); });
     connectGuarded(table_.index, &QLineEdit::textChanged, this, [this](const QString&) { txtRef_Index_Change(); });
+}
+
+void ElfPage::ShowFirstRow() {
+    QScrollBar* bar = rows_->verticalScrollBar();
+    bar->setValue(bar->minimum());
 }
 
 namespace {
@@ -385,6 +393,22 @@ void ElfPage::layout() {
     const int rescaleH = lines == 1 ? 26 : lines * fm.height() + 10;
     place(rescale, 6, h, w - 12, rescaleH);
     h += rescaleH + 6;
+    if (arrangeInfoFrame_ && frame.width() >= 60) {
+        // The panel ends inside the info frame: the frame reaches down as far
+        // as the page leaves room; where that is not enough, the info box
+        // (which scrolls) gives up the rest, down to two lines.
+        const int frameBottom = frame.y() + frame.height();
+        int over = y + h + 6 - frameBottom;
+        const int grow = std::clamp(page->height() - 4 - frameBottom, 0, std::max(over, 0));
+        info->resize(frame.width(), frame.height() + grow);
+        over -= grow;
+        if (over > 0) {
+            QWidget* text = form_.txtinfo(4);
+            const int shrink = std::min(over, std::max(0, text->height() - (2 * fm.height() + 8)));
+            text->resize(text->width(), text->height() - shrink);
+            y -= shrink;
+        }
+    }
     frameCheckSumRules->setGeometry(x, y, w, h);
     for (QWidget* wdg : std::initializer_list<QWidget*>{frameCoreExcitations, framePlotELF, frameCheckSumRules})
         wdg->raise();

@@ -95,6 +95,8 @@ Model96Page::Model96Page(Form1& form) : CalcPage(form, &form, form.page(3), QStr
         value->setGeometry(86, top, 104, 24);
         txt_IMFPeff[static_cast<std::size_t>(7 + k)] = value;
     }
+    // The panel only shows: nothing reads its boxes.
+    for (std::size_t i = 5; i <= 9; ++i) txt_IMFPeff[i]->setReadOnly(true);
     cmdCancelShowIMFP =
         MakeButton(panel, QStringLiteral("cmdCancelShowIMFP"), QStringLiteral("Cancel"), 12, 184, 80, 22);
     panel->hide();

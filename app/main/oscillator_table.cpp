@@ -1,5 +1,6 @@
 #include "main/oscillator_table.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
@@ -9,7 +10,9 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "shared/page_controls.h"
+#include "state/module1.h"
 #include "widgets/controls.h"
+#include "widgets/guard.h"
 
 namespace kelvara {
 
@@ -46,7 +49,25 @@ void ShowNumber(QLineEdit* box, float value) {
     OscillatorTable::FitToolTip(box);
 }
 
+// Puts a box's cursor back to its start when the box loses the focus (not to
+// a menu or pop-up of its own, which gives the focus back).
+class StartOnFocusOut : public QObject {
+public:
+    explicit StartOnFocusOut(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            Guarded([this] { box_->setCursorPosition(0); });
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
 } // namespace
+
+bool OscillatorTable::Filling() { return Module1::FillingBoxes == True; }
 
 void OscillatorTable::FitToolTip(QLineEdit* box) {
     if (Marked(box)) return;
@@ -64,8 +85,10 @@ void OscillatorTable::FitToolTips() const {
     }
 }
 
+void OscillatorTable::ShowStartOnFocusOut(QLineEdit* box) { new StartOnFocusOut(box); }
+
 void OscillatorTable::Fill(const ModelView& m) {
-    const QScopedValueRollback filling(filling_, true);
+    const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);
     for (int i = 1; i <= kRows; ++i) {
         const auto r = static_cast<std::size_t>(i);
         for (QLineEdit* box : {w0[r], a0[r], gamma[r], alfa[r]}) box->setText(QString());
@@ -78,7 +101,7 @@ void OscillatorTable::Fill(const ModelView& m) {
 }
 
 void OscillatorTable::FillRows(const ModelView& m) {
-    const QScopedValueRollback filling(filling_, true);
+    const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);
     ShowRows(m);
 }
 
@@ -93,7 +116,7 @@ void OscillatorTable::ShowRows(const ModelView& m) {
 }
 
 void OscillatorTable::FillA0(const ModelView& m) {
-    const QScopedValueRollback filling(filling_, true);
+    const QScopedValueRollback<int16_t> filling(Module1::FillingBoxes, True);
     for (int i = 1; i <= m.NumOsc && i <= kRows; ++i) ShowNumber(a0[static_cast<std::size_t>(i)], m.A0(i));
 }
 

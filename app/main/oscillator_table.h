@@ -31,14 +31,15 @@ public:
 
     // Every box from `model` (the rows below it emptied), each value as the
     // shortest text that reads back as the value itself. While it fills, the
-    // change handlers stay quiet (Filling).
+    // program-wide guard Module1::FillingBoxes is raised and the change
+    // handlers stay quiet (Filling).
     void Fill(const ModelView& model);
     // The rows 1..NumOsc from `model`, quietly; the boxes below are left.
     void FillRows(const ModelView& model);
     // The A0 boxes of rows 1..NumOsc from `model`, quietly.
     void FillA0(const ModelView& model);
-    // Code is writing the boxes.
-    bool Filling() const { return filling_; }
+    // Code is writing the boxes: Module1::FillingBoxes is raised.
+    static bool Filling();
 
     // Reads the boxes into `model`, marking every box that holds no usable
     // value and unmarking the others. The model ends at the first row whose
@@ -58,13 +59,15 @@ public:
     static void FitToolTip(QLineEdit* box);
     // The same for every box (after the layout changed their widths).
     void FitToolTips() const;
+    // A box that loses the focus shows its text from the start, as a box the
+    // program fills does (the page sets this up for every box).
+    static void ShowStartOnFocusOut(QLineEdit* box);
 
 private:
-    // Rows 1..NumOsc from `model` (the caller raises Filling).
+    // Rows 1..NumOsc from `model` (the caller raises the guard).
     void ShowRows(const ModelView& model);
 
     QString problem_;
-    bool filling_ = false;
 };
 
 } // namespace kelvara

@@ -69,6 +69,7 @@ formXPS::formXPS(QWidget* parent) : QWidget(parent) {
     cmdReadELF_XPS = MakeButton(f, QStringLiteral("cmdReadELF_XPS"), QStringLiteral("Read ELF"), 106, 40, 72);
     txtELF_File_XPS = MakeNamed<TextBox>(f, QStringLiteral("txtELF_File_XPS"));
     txtELF_File_XPS->setGeometry(182, 41, 200, 24);
+    txtELF_File_XPS->setReadOnly(true); // shows the model's source; nothing reads it
     StepLabel(f, QStringLiteral("Label3_xps"), QStringLiteral("3.  Set the parameters:"), 8, 66, 200);
     StepLabel(f, QStringLiteral("Label4_xps"), QStringLiteral("4. Press button:"), 254, 86, 128);
     cmdMainMenu = MakeButton(f, QStringLiteral("cmdMainMenu"), QStringLiteral("Main Menu"), 254, 172, 128);

@@ -71,7 +71,7 @@ CalcPage::CalcPage(WindowSurface& window, QObject* owner, QWidget* page, const Q
 }
 
 bool CalcPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_ && event->type() == QEvent::Show) ShowOnlyRunOfModelInMemory();
+    if (watched == page_ && event->type() == QEvent::Show) Guarded([this] { ShowOnlyRunOfModelInMemory(); });
     return false;
 }
 

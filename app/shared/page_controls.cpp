@@ -49,6 +49,7 @@ ModelFileControls MakeModelFileControls(WindowSurface& window, QWidget* page, co
     // Just below the page's caption: a save frame that opens over the page
     // (its top at 4 % of the screen height) leaves the box readable.
     box->setGeometry(176, 18, 200, 22);
+    box->setReadOnly(true); // shows the model's source; nothing reads it
     auto* button = MakeButton(page, buttonName, QStringLiteral("Read ELF file"), 176, 54, 98);
     connectGuarded(button, &QPushButton::clicked, page, [&window, box, frameToHide, afterRead](bool) {
         ReadELFForPage(window, box, frameToHide);
@@ -66,7 +67,7 @@ public:
         page->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == page_ && event->type() == QEvent::Show) ShowModelSource(box_);
+        if (watched == page_ && event->type() == QEvent::Show) Guarded([this] { ShowModelSource(box_); });
         return false;
     }
 

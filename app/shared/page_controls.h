@@ -39,7 +39,7 @@ std::map<int, TextBox*> MakeParameterFrame(QWidget* parent, const QString& frame
 // window's file browser, shows its name in the box and hides `frameToHide` (may be
 // null; create that frame before calling), then runs `afterRead` (may be empty).
 // Whenever the page is shown, the box names the model in memory
-// (ShowModelSourceWhenShown).
+// (ShowModelSourceWhenShown); it only shows, and takes no typing.
 struct ModelFileControls {
     TextBox* box;
     QPushButton* button;

@@ -36,7 +36,9 @@ inline float ScrHeight = 0.0f;
 inline float ScrWidth = 0.0f;
 
 inline int16_t AutoScale = False;    // plot takes its range from the curve it draws
-inline int16_t FillingBoxes = False; // stays False: the oscillator table keeps its own guard
+// Raised while program code writes the oscillator table (OscillatorTable
+// fills it): the table's change handlers then leave the model alone.
+inline int16_t FillingBoxes = False;
 
 // The energy-loss grid of the last calculation or loss-function plot (eV).
 inline float Estep = 0.0f;

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -959,8 +961,37 @@ TEST(ElfPage, ATooNarrowBoxShowsItsWholeValueInItsToolTip) {
     for (const char* text : {"1.2345678E-05", "1.23456789012345678901234E-05", "5"}) {
         QLineEdit* box = p.cell("txtA0", 3);
         box->setText(text);
-        const bool fits = QFontMetrics(box->font()).horizontalAdvance(box->text()) + 8 <= box->width();
+        const bool fits =
+            QFontMetrics(box->font()).horizontalAdvance(box->text()) + OscillatorTable::kBoxPadding <= box->width();
         EXPECT_TRUE(fits || box->toolTip() == text) << text;
         EXPECT_TRUE(!fits || box->toolTip().isEmpty()) << text;
     }
+}
+
+// While the page fills the table the program-wide guard is raised, so the
+// change handlers stay quiet, and it is lowered after; a read shows the first
+// row whatever row was in view; a box that loses the focus shows the start of
+// its value.
+TEST(ElfPage, AReadRaisesTheGuardAndShowsRowOneALeftBoxItsStart) {
+    Page p;
+    p.f->option(6)->click();
+    p.file("two.elf", kTwo);
+    std::vector<int16_t> guard;
+    QObject::connect(p.cell("txtw0", 1), &QLineEdit::textChanged, &p.context,
+                     [&guard] { guard.push_back(Module1::FillingBoxes); });
+    QScrollBar* bar = p.f->findChild<QScrollArea*>("scrollOscillators")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum());
+    bar->setValue(bar->maximum());
+    p.read("two.elf");
+    EXPECT_EQ(guard, std::vector<int16_t>{True});
+    EXPECT_EQ(Module1::FillingBoxes, False);
+    EXPECT_EQ(bar->value(), bar->minimum());
+
+    QLineEdit* box = p.cell("txtA0", 1);
+    box->setText("1.23456789012345678901234E-05");
+    ASSERT_GT(box->cursorPosition(), 0);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->toolTip(), box->text());
 }

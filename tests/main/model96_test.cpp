@@ -174,6 +174,7 @@ TEST(Model96Page, DefaultsWithAModelGiveTheLibraryCurvesTheirMeanFreePathsAndAre
     EXPECT_FALSE(p.frameshowIMFP[0]->isHidden());
     EXPECT_EQ(p.txt_IMFPeff[5]->text(), QStringLiteral("0.25"));
     EXPECT_EQ(p.txt_IMFPeff[6]->text(), QStringLiteral("1.5"));
+    for (std::size_t i = 5; i <= 9; ++i) EXPECT_TRUE(p.txt_IMFPeff[i]->isReadOnly()) << i; // it only shows
     p.cmdCancelShowIMFP->click();
     EXPECT_TRUE(p.frameshowIMFP[0]->isHidden());
     Module1::Core_ac = 1.0f;

@@ -349,7 +349,6 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     auto* box = MakeNamed<TextBox>(f.page(3), "txtELFfileTest");
     auto* frame = new QWidget(f.page(3));
     f.findChild<QLineEdit*>("txtw0_1")->setText("");
-    const int16_t filling = Module1::FillingBoxes;
 
     ASSERT_TRUE(ReadELFForPage(f, box, frame));
     EXPECT_EQ(Module1::NumOsc, 2);
@@ -364,7 +363,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
     EXPECT_EQ(f.findChild<QLineEdit*>("txtw0_1")->text(),
               ""); // the table is not touched
     EXPECT_EQ(f.findChild<QLineEdit*>("txtNELFdata")->text(), "");
-    EXPECT_EQ(Module1::FillingBoxes, filling);
+    EXPECT_EQ(Module1::FillingBoxes, False); // no fill of the table left the guard raised
 
     // A file that cannot be read: a message, the model and the path stay.
     f.File1->setFileName("bad.elf");
@@ -408,6 +407,7 @@ TEST(PageReadButton, ReadsTheModelAndPlotsWithoutTouchingTheTable) {
         EXPECT_EQ(Module1::NumOsc, 1);
         EXPECT_EQ(Module1::Core_ac, 0.004f);
         EXPECT_EQ(f.findChild<QLineEdit*>(b.fileBox)->text(), "one.elf");
+        EXPECT_TRUE(f.findChild<QLineEdit*>(b.fileBox)->isReadOnly()); // it only shows the source
         EXPECT_EQ(Module1::ModelSource.path, JoinPath(dir.path(), "one.elf"));
         EXPECT_EQ(f.Text2->text(), "ELF function:  Im(-1/epsilon)");
         if (frame) {
@@ -526,7 +526,10 @@ TEST(ModelArithmetic, SumRuleRescaleSortAndSameModel) {
     changed = unsorted;
     changed.Core_bc = -1.0f;
     EXPECT_FALSE(SameModel(ViewOf(changed), ViewOf(unsorted)));
-    EXPECT_TRUE(SameModel(ProgramModel(), ViewOf(CopyOfModel(ProgramModel()))));
+    // A copy holds every value of its model.
+    const OscillatorModelValues copy = CopyOfModel(ViewOf(changed));
+    EXPECT_TRUE(SameModel(ViewOf(copy), ViewOf(changed)));
+    EXPECT_FALSE(SameModel(ViewOf(copy), ViewOf(unsorted)));
 }
 
 // The owner of the editing state: what the page shows when it is shown, the

@@ -260,6 +260,11 @@ void expectElfPageReadable(int W) {
         const QRect shown(w0->mapTo(rows->viewport(), QPoint(0, 0)), w0->size());
         EXPECT_TRUE(rows->viewport()->rect().contains(shown)) << i;
     }
+    // The sum-rule panel, its rescale button with it, ends inside the info frame.
+    QWidget* panel = page->findChild<QWidget*>(QStringLiteral("frameCheckSumRules"));
+    EXPECT_TRUE(f.frameinfo(4)->geometry().contains(panel->geometry()));
+    EXPECT_TRUE(
+        panel->rect().contains(panel->findChild<QPushButton*>(QStringLiteral("cmdAutoRescaleInt"))->geometry()));
     std::vector<QWidget*> items;
     for (QWidget* w : page->findChildren<QWidget*>())
         if (w->isVisibleTo(page) && !w->isWindow() && w->parentWidget() && !rows->isAncestorOf(w) &&

@@ -229,6 +229,7 @@ TEST(PhotoemissionWindow, EveryExampleModelReadsAndCalculatesTheLibraryCurves) {
         ASSERT_GT(Module1::NumOsc, 0);
         EXPECT_EQ(Module1::ModelSource.path, QStringLiteral(KELVARA_SOURCE_DIR "/examples/") + QString::fromLatin1(model));
         EXPECT_EQ(w.xps->txtELF_File_XPS->text(), QString::fromLatin1(model));
+        EXPECT_TRUE(w.xps->txtELF_File_XPS->isReadOnly()); // it only shows the source
         EXPECT_FALSE(w.xps->Text2_xps->isHidden());
         EXPECT_EQ(w.xps->Text2_xps->text(), QStringLiteral("ELF function:  Im(-1/epsilon)"));
         EXPECT_FALSE(w.main->picPlot->isHidden());

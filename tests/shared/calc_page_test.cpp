@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "shared/calc_page.h"
+#include "shared/oscillator_model.h"
 #include "shared/page_controls.h"
 #include "shared/plot_panel.h"
 #include "shared/window_surface.h"
@@ -181,6 +182,25 @@ TEST(CalcPage, ABoxThatCannotBeUsedIsNamedWithItsText) {
     EXPECT_FLOAT_EQ(BoxAngle(boxes.at(4)), 89.9f);
 }
 
+// The page's show runs inside the handler guard: a run-time error there is
+// shown, and the program goes on.
+TEST(CalcPage, AShowOfThePageRunsInsideTheHandlerGuard) {
+    kelvara::testing::TestApp();
+    auto services = std::make_unique<RecordingServices>();
+    RecordingServices* rec = services.get();
+    setServices(std::move(services));
+    Module1::Reset();
+    TestWindow w;
+    TestPage page(w);
+    Module1::NumOsc = kOscillatorUpper + 1; // more rows than the arrays hold
+    w.root.show();
+    Module1::NumOsc = 0;
+    w.root.hide();
+    ASSERT_EQ(rec->messages.size(), 1);
+    EXPECT_TRUE(rec->messages[0].text.startsWith(QStringLiteral("Run-time error '9'")))
+        << rec->messages[0].text.toStdString();
+}
+
 // A page's results are used while they stand for the model in memory: the
 // same oscillators in another order are the same model; once another model is
 // in memory the run is left behind (once: the page then takes down what it
@@ -189,6 +209,19 @@ TEST(CalcPage, ARunIsLeftBehindOnceAnotherModelIsInMemory) {
     const std::vector<float> model{2, 1, 0, 0, 1, 15, 225, 0.6f, 1, 20, 10, 2, 1};
     std::vector<float> other = model;
     other[6] = 200;
+    // The model of the run with its rows in the other order.
+    OscillatorModelValues reordered;
+    const float rows[2][4] = {{20, 10, 2, 1}, {15, 225, 0.6f, 1}};
+    for (int i = 1; i <= 2; ++i) {
+        const auto& r = rows[i - 1];
+        reordered.W0(i) = r[0];
+        reordered.A0(i) = r[1];
+        reordered.Gamma(i) = r[2];
+        reordered.Alfa(i) = r[3];
+    }
+    reordered.NumOsc = 2;
+    reordered.Core_ac = 1;
+    reordered.RefIndex = 1;
     const QString changedShow =
         QStringLiteral("the oscillator model has changed since this page's calculation. Calculate again on this page.");
     const struct {
@@ -199,6 +232,7 @@ TEST(CalcPage, ARunIsLeftBehindOnceAnotherModelIsInMemory) {
         QString show;
     } steps[] = {
         {"the model of the run", model, false, 7, QString()},
+        {"its rows in another order", ModelValues(ViewOf(reordered)), false, 7, QString()},
         {"another model", other, true, 0, changedShow},
         {"another model again", other, false, 0, changedShow},
         {"the model of the run once more", model, false, 0, changedShow},
