@@ -41,6 +41,11 @@ FileBrowser::FileBrowser(QWidget& form, const QString& number) : QObject(&form),
     connectGuarded(files, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
         if (onFileClick) onFileClick();
     });
+    // A file picked with the keyboard (the arrow keys, Home, End, a letter)
+    // is picked as with the mouse.
+    connectGuarded(files, &FileListBox::pickedByKey, this, [this] {
+        if (onFileClick) onFileClick();
+    });
     connectGuarded(files, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { FileDblClick(); });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
     connectGuarded(&settle_, &QTimer::timeout, this, [this](auto&&...) { followDisk(); });

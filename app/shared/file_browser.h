@@ -27,7 +27,8 @@ public:
     DirListBox* folders = nullptr;
     FileListBox* files = nullptr;
 
-    // Runs on a single click on a file (the window's own handler).
+    // Runs on a single click on a file, or a file picked with the keyboard
+    // (the window's own handler).
     std::function<void()> onFileClick;
 
     // Lists the folder again as the disk holds it now.

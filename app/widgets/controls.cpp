@@ -239,6 +239,12 @@ void FileListBox::setFileName(const QString& name) {
 
 QString FileListBox::fullPath() const { return JoinPath(path_, fileName()); }
 
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    const QString before = fileName();
+    QListWidget::keyPressEvent(event);
+    if (!fileName().isEmpty() && fileName() != before) emit pickedByKey();
+}
+
 QString JoinPath(const QString& folder, const QString& name) {
     QString f = QDir::toNativeSeparators(folder);
     const QChar sep = QDir::separator();

@@ -140,6 +140,14 @@ public:
     // Folder and file name joined with the native separator.
     QString fullPath() const;
 
+signals:
+    // The user picked another file with the keyboard (arrow keys, Home, End,
+    // a letter, Space).
+    void pickedByKey();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString path_;
 };

@@ -841,12 +841,19 @@ TEST(ElfPage, NoFileIsReplacedWithoutAYes) {
     p.click("cmdSaveELFdata");
     unchanged();
     EXPECT_EQ(rec.questions.size(), 2);
+    // Picked with the keyboard: the same.
+    p.f->File1->setFocus();
+    Key(p.f->File1, Qt::Key_End);
+    ASSERT_EQ(p.box("txtELFFilename")->text(), "oxide_sio2_like.elf");
+    p.click("cmdSaveELFdata");
+    unchanged();
+    EXPECT_EQ(rec.questions.size(), 3);
 
     // A name typed and saved under is the model's own file; a click in the
     // file list afterwards ends the typed name: the sort writes nothing.
     p.typeName("mine.elf");
     p.click("cmdSaveELFdata");
-    EXPECT_EQ(rec.questions.size(), 2); // a new file
+    EXPECT_EQ(rec.questions.size(), 3); // a new file
     ASSERT_TRUE(QFile::exists(p.dir.filePath("mine.elf")));
     EXPECT_EQ(p.box("txtELFFilename")->toolTip(), QDir::toNativeSeparators(p.dir.filePath("mine.elf")));
     p.cell("txtw0", 1)->setText("50"); // rows out of order again
@@ -868,7 +875,7 @@ TEST(ElfPage, NoFileIsReplacedWithoutAYes) {
     p.typeName("free_electron_metal.elf");
     rec.answer = true;
     p.click("cmdSortOscillators");
-    EXPECT_EQ(rec.questions.size(), 3);
+    EXPECT_EQ(rec.questions.size(), 4);
     OscillatorModelValues replaced;
     ASSERT_TRUE(ReadModelFile(p.dir.filePath("free_electron_metal.elf"), replaced, nullptr));
     EXPECT_EQ(replaced.W0(replaced.NumOsc), 70.0f);
@@ -882,7 +889,7 @@ TEST(ElfPage, NoFileIsReplacedWithoutAYes) {
     OscillatorModelValues saved;
     ASSERT_TRUE(ReadModelFile(p.dir.filePath("tinted.elf"), saved, nullptr));
     EXPECT_EQ(saved.Gamma(1), 1.0f);
-    EXPECT_EQ(rec.questions.size(), 3);
+    EXPECT_EQ(rec.questions.size(), 4);
 }
 
 // After a refused read the table keeps its model; "Save" then does not put
