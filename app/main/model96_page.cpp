@@ -182,6 +182,15 @@ void Model96Page::cmdCalcKeffModel96_Click() {
         for (int k = 0; k < 3; ++k)
             RequirePhysical(QString::fromLatin1(kLibraryPathLabels[k]), paths[k], General(paths[k]));
     };
+    // Away from the normal the model's surface terms can outweigh the rest
+    // (near 90 degrees the total swings through zero): the angles are what
+    // to change.
+    r.unphysicalAdvice = [&]() -> QString {
+        if (Theta1 == 0.0f && Theta2 == 0.0f) return {};
+        return QStringLiteral("At these angles the model's terms cancel: change the angles in the boxes \"%1\" and "
+                              "\"%2\".")
+            .arg(BoxCaption(txtpar96Val[4]), BoxCaption(txtpar96Val[5]));
+    };
     r.curves = {&M::Kvi, &M::Kvo, &M::Kmi, &M::Kmo, &M::Keff};
     r.mainCurve = 4;
     r.unit = QStringLiteral(" \u00C5");

@@ -27,12 +27,21 @@ QString Fmt(double value, const char* pattern) { return QString::fromStdString(F
 
 const QString kAngstrom = QStringLiteral("\u00C5");
 
-// The integration over k resolves the losses while Ep is at most this many
-// eV per point of n_integr: its infinite-medium curve then lies within 0.5 %
-// of the infinite-medium library's (at 10 eV per point up to 1.8 % off, and
-// with the default 250 points 12 % to 23 % off at 10 keV).
+// Fewer points of the integration over k than Ep/6 are refused: below that
+// the curve misses losses of any model (with the default 250 points the area
+// of the infinite-medium part of the oxide example is 11 % low at 10 keV,
+// 25 % at 30 keV; at Ep/6 it stays within 0.1 % up to 30 keV). Ep/6 is not
+// enough for a narrow peak: the free-electron example (gamma 0.6 eV) is
+// 19 % low at 20 eV with 167 points at Ep 1000; only raising n_integr until
+// the curve no longer changes tells.
 constexpr float kEnergyPerIntegrationPoint = 6.0f;
 constexpr int kMostIntegrationPoints = 5000;
+
+// `value` rounded down to one significant digit (a positive number).
+float OneDigitBelow(double value) {
+    const double unit = std::pow(10.0, std::floor(std::log10(value)));
+    return static_cast<float>(std::floor(value / unit + 1e-9) * unit);
+}
 
 // The reference line of the title box and of the result files.
 QString ModelLine() { return QStringLiteral("Calculated with the photoelectron model with core hole"); }
@@ -238,6 +247,21 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
     };
     r.primaryEnergy = [&] { return Ep; };
     r.depthBox = QStringLiteral("X0");
+    // The hole parts enter the total weighted by q-hole (the library's areas
+    // are unweighted): where the parts without the hole leave a path that
+    // shows, the charge is named with the largest that gives kLeastShownPath
+    // at this depth.
+    r.pathShowsZero = [&](const MeanFreePaths& paths, const QString& shown) {
+        const double room = 1.0 / kLeastShownPath - 1.0 / paths.core - static_cast<double>(areaNoHole);
+        if (!(areaHole > 0.0f) || !(room > 0.0)) return;
+        const double most = room / static_cast<double>(areaHole);
+        if (!(static_cast<double>(qHole) > most)) return;
+        const TextBox* box = txtpar97Val[5];
+        throw BoxValueError(ErrorCode::Overflow, BoxCaption(box), box->text(),
+                            QStringLiteral("with this charge of the hole the total mean free path shows as ") + shown +
+                                QStringLiteral(", which is no result: type a charge of at most ") +
+                                QString::fromStdString(GeneralText(OneDigitBelow(most))) + QStringLiteral("."));
+    };
     r.pointCount = [] { return GridPointCount(M::Emin, M::Estep, M::Emax); };
     r.firstEnergy = [] { return M::Emin; };
     r.sums = SumPrecision::Single;

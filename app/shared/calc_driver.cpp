@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/crlf.h"
@@ -42,14 +43,31 @@ QString BelowGapProblem(float lastLoss, float gap) {
            QStringLiteral(" eV: the maximum must lie above the gap.");
 }
 
-// Why a depth is refused at which the total mean free path (`shown`, its
-// value `path`) shows as zero: the depth to type instead. Near zero depth
-// the paths grow in proportion to it; the depth that gives a path of 0.015 Å
-// is rounded up to one significant digit.
-QString DepthTooSmallProblem(const QString& shown, float depth, double path) {
-    const double wanted = static_cast<double>(depth) * 0.015 / path;
+// Why the main curve ends in zeros: from `zeroFrom` on the library gives
+// nothing, `highest` is the last loss with a value.
+QString ClosedLossesProblem(float zeroFrom, float highest) {
+    return QStringLiteral("the curve is 0 from %1 eV on: for these values the momentum range of those losses has "
+                          "closed. The highest loss with a value is %2 eV: type a maximum of at most %2 eV.")
+        .arg(QString::fromStdString(GeneralText(zeroFrom)), QString::fromStdString(GeneralText(highest)));
+}
+
+// The depth at which the total mean free path reaches kLeastShownPath, or 0
+// where no depth does. Near zero depth the valence path grows in proportion
+// to the depth; the core path does not depend on it, so a core path that is
+// itself too short leaves no depth. The depth is rounded up to one
+// significant digit; one beyond the range of a number is none either.
+float LeastUsefulDepth(float depth, const MeanFreePaths& paths) {
+    const double valenceRate = 1.0 / kLeastShownPath - 1.0 / paths.core;
+    if (!(valenceRate > 0.0) || !(paths.valence > 0.0)) return 0.0f;
+    const double wanted = static_cast<double>(depth) / (valenceRate * paths.valence);
     const double unit = std::pow(10.0, std::floor(std::log10(wanted)));
-    const auto least = static_cast<float>(std::ceil(wanted / unit - 1e-9) * unit);
+    const double least = std::ceil(wanted / unit - 1e-9) * unit;
+    return std::isfinite(least) && least <= std::numeric_limits<float>::max() ? static_cast<float>(least) : 0.0f;
+}
+
+// Why a depth is refused at which the total mean free path (`shown`) shows
+// as zero: the depth to type instead.
+QString DepthTooSmallProblem(const QString& shown, float least) {
     return QStringLiteral("at this depth the total mean free path shows as ") + shown +
            QStringLiteral(", which is no result: type a depth of at least ") +
            QString::fromStdString(GeneralText(least)) + QStringLiteral(" \u00C5.");
@@ -119,7 +137,7 @@ bool ShowsZero(const QString& text) {
 
 void RequirePhysical(const QString& label, double value, const QString& valueText, bool mustBePositive) {
     if (std::isfinite(value) && (!mustBePositive || (value > 0.0 && !ShowsZero(valueText)))) return;
-    throw CalcFailure(UnphysicalMessage(label, value, valueText));
+    throw UnphysicalResult(UnphysicalMessage(label, value, valueText));
 }
 
 QString InvalidGridMessage() {
@@ -242,12 +260,10 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         const float Ep = r.primaryEnergy();
         if (!(Ep > 0.0f && Ep <= kHighestPrimaryEnergy))
             return refuse("Ep", Ep, RangeProblem(0.0f, kHighestPrimaryEnergy, false, true, QStringLiteral("eV")));
-        if (const float highest = kHighestLossFraction * Ep; !(Emax < highest))
-            return refuse(
-                "Emax", Emax,
-                QStringLiteral("every energy loss must be below %1 Ep (%2 eV): lower the maximum or raise Ep.")
-                    .arg(QString::fromStdString(GeneralText(kHighestLossFraction)),
-                         QString::fromStdString(GeneralText(highest))));
+        if (!(Emax < Ep))
+            return refuse("Emax", Emax,
+                          QStringLiteral("every energy loss must be below Ep (%1 eV): lower the maximum or raise Ep.")
+                              .arg(QString::fromStdString(GeneralText(Ep))));
         if (TooManyGridPoints(Emax, Estep, r.pointCount)) {
             const BoxReading* reading = boxes.find(QStringLiteral("Emax"));
             services().messageBox(
@@ -282,6 +298,20 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
                 throw CalcFailure(LibraryNotCalledMessage(QString::fromStdString(e.what())));
             throw;
         }
+        // Losses whose momentum range has closed: the main curve ends in
+        // zeros after its values. The highest loss with a value is what to
+        // type.
+        {
+            const SpectrumArray& curve = *r.curves.at(static_cast<std::size_t>(r.mainCurve));
+            int last = count;
+            while (last > 0 && curve(last) == 0.0f) --last;
+            if (last > 0 && last < count) {
+                restore();
+                return refuse("Emax", Emax,
+                              ClosedLossesProblem(e0 + static_cast<float>(last) * Estep,
+                                                  e0 + static_cast<float>(last - 1) * Estep));
+            }
+        }
 
         std::vector<double> areas(r.curves.size(), 0.0);
         for (std::size_t k = 0; k < r.curves.size(); ++k) {
@@ -304,13 +334,15 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         }
         const MeanFreePaths paths = ComputeMeanFreePaths(areas.at(main), Ep, Module1::Core_ac, Module1::Core_bc);
         const QString result = MeanFreePathText(paths, r.totalLabel, r.unit, r.resultStartsWithLineBreak);
-        // Paths that vanish with the depth: the depth box is told what to
-        // type (the total path is the shortest of the three).
+        // A total path that shows as zero (the total path is the shortest of
+        // the three): the page may name another box that makes it so; else
+        // the depth box is told what to type where a depth gives a result.
         if (const QString total = PathValueText(paths.total, r.unit);
-            !r.depthBox.isEmpty() && std::isfinite(paths.total) && paths.total > 0.0 && ShowsZero(total)) {
-            if (const BoxReading* depth = boxes.find(r.depthBox))
-                throw BoxValueError(ErrorCode::Overflow, depth->box, depth->text,
-                                    DepthTooSmallProblem(total, depth->value, paths.total));
+            std::isfinite(paths.total) && paths.total > 0.0 && ShowsZero(total)) {
+            if (r.pathShowsZero) r.pathShowsZero(paths, total);
+            const BoxReading* depth = r.depthBox.isEmpty() ? nullptr : boxes.find(r.depthBox);
+            if (const float least = depth ? LeastUsefulDepth(depth->value, paths) : 0.0f; least > 0.0f)
+                throw BoxValueError(ErrorCode::Overflow, depth->box, depth->text, DepthTooSmallProblem(total, least));
         }
         for (const PathLine& line : PathLines(paths, r.totalLabel))
             RequirePhysical(line.label, line.value, PathValueText(line.value, r.unit));
@@ -333,6 +365,11 @@ CalcOutcome RunCalculation(const CalcRecipe& r) {
         restore();
         services().messageBox(e.message());
         return CalcOutcome::InvalidGrid;
+    } catch (const UnphysicalResult& e) {
+        restore();
+        const QString advice = r.unphysicalAdvice ? r.unphysicalAdvice() : QString();
+        services().messageBox(advice.isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + advice);
+        return CalcOutcome::Failed;
     } catch (const CalcFailure& e) {
         restore();
         services().messageBox(e.message());

@@ -4,16 +4,19 @@
 //   hourglass; the page's boxes read by numeric conversion (a box that is not
 //   a number, or a value out of range, refused with a message that names the
 //   box and its text); a step that is not positive, a negative maximum, a
-//   primary energy outside 0 < Ep <= kHighestPrimaryEnergy, losses that reach
-//   kHighestLossFraction of it refused the same way; the grid's point
-//   count n = Emax/Estep rounded (halves to even); n > 1000 refused naming the Emax box ("max
-//   number of points is 1000"); a grid on which the library computes fewer
+//   primary energy outside 0 < Ep <= kHighestPrimaryEnergy, a maximum at or
+//   above Ep (no library defines such a loss) refused the same way; the
+//   grid's point count n = Emax/Estep rounded (halves to even); n > 1000
+//   refused naming the Emax box ("max number of points is 1000"); a grid on
+//   which the library computes fewer
 //   than two losses (Emax below the second loss) refused naming the Emax box;
 //   no model read (no oscillator): "You must first read ELF data file"; a
 //   model that holds a value the dielectric function cannot use refused
 //   naming it (UnusableModelMessage, shared/oscillator_model.h); the page's
-//   library call; each result array rewritten in place as a spectrum array
-//   through PlotBuf, summing its values;
+//   library call; a main curve that ends in zeros after its values refused
+//   naming the Emax box (see "Losses near Ep" below); each result array
+//   rewritten in place as a spectrum array through PlotBuf, summing its
+//   values;
 //   the totals and the mean free paths judged; the main curve plotted; the mean
 //   free paths from the main curve's area and the core parameters; ResultText;
 //   the title box; the area lines; the page's result frame; pointer back to the
@@ -37,6 +40,21 @@
 // physical result for these parameters."), the result arrays get back what they
 // held before the call, and the plot, ResultText, the title box, the areas box
 // and the result frame keep what they held.
+//
+// Losses near Ep. A loss at or above Ep is defined for no library and is
+// refused before the call. Below it, where the momentum range of a loss has
+// closed for the page's values, a library gives an exact 0 for it and for
+// every higher loss: measured with the oxide example at Ep 1000, Estep 2,
+// the infinite-medium and thin-film libraries and the any-angle library at
+// normal angles from 850 eV (0.85 Ep) on, the any-angle library at theta1 =
+// theta2 = 30 degrees from 756 eV, at 60 and 80 degrees from 752 eV; Model
+// A/B's library and the photoelectron library give values up to the last
+// loss below Ep. The driver therefore refuses, after the call, a run whose
+// main curve ends in such zeros, naming Emax and the highest loss with a
+// value; the result arrays get back what they held. A contribution that
+// drops to 0 while the main curve still has values is kept: the any-angle
+// library's vacuum parts at 60 and 80 degrees from 586 and 292 eV, where
+// they are below 2e-5 of the main curve's maximum.
 //
 // Each page describes itself in a CalcRecipe: its boxes, its library and its
 // count rule, its arrays, its texts and its frames.
@@ -74,8 +92,8 @@ enum class CalcOutcome {
     TooManyPoints, // n > 1000: only the message
     InvalidGrid,   // a box that is not a number or out of range (a step that is not
                    // positive, a negative maximum, Ep not positive, Emax >= Ep, a grid
-                   // of fewer than two losses, a value the page refuses): only the
-                   // message, which names the box and its text
+                   // of fewer than two losses, a main curve that ends in zeros, a value
+                   // the page refuses): only the message, which names the box and its text
     Failed,        // no model, a library that cannot be called, a result that is not
                    // physical: the message that names it. Any other error is raised
                    // on to the handler's guard, which shows it, after the result
@@ -88,6 +106,13 @@ class CalcFailure : public RuntimeError {
 public:
     explicit CalcFailure(const QString& message);
     QString message() const;
+};
+
+// A result that is not physical (RequirePhysical): the run shows its message
+// followed by the recipe's advice (CalcRecipe::unphysicalAdvice).
+class UnphysicalResult : public CalcFailure {
+public:
+    using CalcFailure::CalcFailure;
 };
 
 // The precision of the running sums of the rewritten curves: the main
@@ -125,8 +150,16 @@ struct CalcRecipe {
     std::function<void()> afterCall;
     // The caption of the page's depth box, where the mean free paths shrink
     // with the depth (none: no such box): a depth at which the total path
-    // would show as 0.00 Å is refused naming the box and the depth to type.
+    // would show as 0.00 Å is refused naming the box and the depth to type,
+    // where a depth gives a result (the core path alone does not vanish).
     QString depthBox;
+    // Runs when the total path shows as 0.00 Å (`shown`), before the depth
+    // box is named: raises a BoxValueError that names another box whose
+    // value makes it so, and what to type there.
+    std::function<void(const MeanFreePaths& paths, const QString& shown)> pathShowsZero;
+    // What to change where a result is not physical, added to the message
+    // (none, or empty: the message alone).
+    std::function<QString()> unphysicalAdvice;
     // The result arrays, in the order they are rewritten.
     std::vector<SpectrumArray*> curves;
     // The curve that is plotted and gives the mean free paths.
@@ -173,7 +206,7 @@ QString LibraryNotCalledMessage(const QString& reason);
 //   "Total IMFP is not a finite number: the model gives no physical result for
 //    these parameters."
 QString UnphysicalMessage(const QString& label, double value, const QString& valueText);
-// Raises a CalcFailure with that message unless `value` is a finite number
+// Raises an UnphysicalResult with that message unless `value` is a finite number
 // and, when `mustBePositive`, greater than 0.
 void RequirePhysical(const QString& label, double value, const QString& valueText, bool mustBePositive = true);
 
@@ -185,11 +218,9 @@ void RequirePhysical(const QString& label, double value, const QString& valueTex
 // at least Ep/6, and 6 * 5000 is this limit: the photoemission window
 // refuses a smaller n_integr).
 constexpr float kHighestPrimaryEnergy = 30000.0f;
-// The losses must lie below this fraction of Ep: from 0.851 Ep up, the
-// infinite-medium, thin-film and any-angle libraries give 0 (the momentum
-// range of a loss is then too narrow for their integration). A maximum at
-// or above it is refused naming the Emax box.
-constexpr float kHighestLossFraction = 0.85f;
+// The mean free path (Å) that a hint for a path showing as 0.00 Å aims at,
+// clear of the 0.005 Å below which a path shows as 0.00.
+constexpr double kLeastShownPath = 0.015;
 
 // The 1000-point rule of every grid, in either window: whether the grid
 // Estep..Emax holds more points than a curve takes (1000). The count is

@@ -115,6 +115,8 @@ TEST(Castrel, PageDefaultGridAndHighEnergies) {
     const std::vector<float> h = runInf(ep, 0.2f, 30.0f, si);
     for (int i = 6; i <= 149; ++i) ASSERT_TRUE(std::isfinite(h[i - 1]) && h[i - 1] > 0) << ep << " " << i;
   }
+  // Up to just below Ep: values up to 848 eV, then exact zeros (0.85 Ep).
+  EXPECT_EQ(lastValue(runInf(1000.0f, 2.0f, 998.0f, readExample("oxide_sio2_like.elf")), 499), 424u);
 }
 
 TEST(Castrel, HostileArgumentsNeitherHangNorWritePastTheArrays) {

@@ -157,6 +157,20 @@ TEST(Durmel, AreasAndMeanFreePathFollowTheHoleCharge) {
   }
 }
 
+TEST(Durmel, EveryLossUpToJustBelowEpHasAValue) {
+  const Model oxide = readExample("oxide_sio2_like.elf");
+  Grid g;
+  g.emin = 1;
+  g.estep = 1;
+  g.emax = 999;
+  for (float theta : {0.0f, 60.0f}) {
+    g.theta = theta;
+    const Result r = run(g, oxide);
+    EXPECT_EQ(losstest::lastValue(r.keff, 999), 999u) << theta;
+    for (int j = 0; j < 999; ++j) ASSERT_TRUE(std::isfinite(r.keff[j])) << theta << " " << j;
+  }
+}
+
 TEST(Durmel, BelowTheGapTheHoleAndNoHolePartsCancel) {
   const Model oxide = readExample("oxide_sio2_like.elf");  // gap 9 eV
   Grid g;

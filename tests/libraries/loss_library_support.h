@@ -128,6 +128,13 @@ inline const std::vector<HostileCase>& hostileCases() {
   return cases;
 }
 
+// The 1-based element of the last value that is not 0 among the first n
+// (0: none).
+inline size_t lastValue(const std::vector<float>& v, size_t n) {
+  while (n > 0 && v[n - 1] == 0.0f) --n;
+  return n;
+}
+
 // Two oscillators for the hostile cases.
 inline Model hostileModel(int16_t num) {
   Model m{{15.0f, 25.0f}, {3.0f, 8.0f}, {100.0f, 300.0f}, {0.5f, 0.0f}, num, 0.0f};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kelvara_libraries.h"
+#include "loss_library_support.h"
 
 namespace {
 
@@ -134,6 +135,26 @@ TEST(Orvane, ObliqueAnglesGiveFiniteCrossSections) {
       ASSERT_TRUE(std::isfinite(r.kmi[i]) && std::isfinite(r.kmo[i])) << th << " " << i;
     }
     EXPECT_TRUE(std::isfinite(r.imfpv) && r.imfpv > 0);
+  }
+}
+
+TEST(Orvane, LossesWhoseMomentumRangeHasClosedGiveZerosToTheEnd) {
+  // The oxide example at Ep 1000, losses 2 to 998 eV in steps of 2: Keff ends
+  // in exact zeros from a loss that depends on the angles (0.85 Ep at the
+  // normal); the vacuum parts drop to 0 earlier at oblique angles.
+  const losstest::Model oxide = losstest::readExample("oxide_sio2_like.elf");
+  const Model m{oxide.w0, oxide.gamma, oxide.a0, oxide.alfa, oxide.num, oxide.egap, oxide.ac, oxide.bc};
+  const struct {
+    float theta;
+    size_t keffTo, vacuumTo;  // the element of the last value (loss/2)
+  } cases[] = {{0, 424, 424}, {30, 377, 377}, {60, 375, 292}, {80, 375, 145}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.theta);
+    const Result r = run(1000.0f, 2.0f, 998.0f, 20.0f, c.theta, c.theta, m);
+    EXPECT_EQ(losstest::lastValue(r.keff, 499), c.keffTo);
+    EXPECT_EQ(losstest::lastValue(r.kvi, 499), c.vacuumTo);
+    EXPECT_EQ(losstest::lastValue(r.kvo, 499), c.vacuumTo);
+    EXPECT_EQ(losstest::lastValue(r.kmo, 499), c.keffTo);
   }
 }
 

@@ -106,6 +106,9 @@ TEST(Senvik, SmallLossesAndHighEnergiesStayFinite) {
       ASSERT_TRUE(std::isfinite(r.in[i]) && std::isfinite(r.out[i]));
     }
   }
+  // Every loss up to just below Ep has a value.
+  const Reflection r = runAB(1000.0f, 1.0f, 999.0f, 20.0f, readExample("oxide_sio2_like.elf"));
+  for (int i = 9; i <= 999; ++i) ASSERT_TRUE(r.a[i - 1] > 0 && r.b[i - 1] > 0) << i;
 }
 
 TEST(Senvik, HostileArgumentsNeitherHangNorWritePastTheArrays) {

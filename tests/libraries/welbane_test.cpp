@@ -88,6 +88,8 @@ TEST(Welbane, GridCountAndHighEnergies) {
     for (int i = 6; i <= 149; ++i)
       ASSERT_TRUE(std::isfinite(h.keff[i - 1]) && std::isfinite(h.ksurf[i - 1]) && h.kbulk[i - 1] > 0) << ep << " " << i;
   }
+  // Up to just below Ep: values up to 848 eV, then exact zeros (0.85 Ep).
+  EXPECT_EQ(lastValue(runFilm(1000.0f, 2.0f, 998.0f, 50.0f, readExample("oxide_sio2_like.elf")).keff, 499), 424u);
 }
 
 TEST(Welbane, HostileArgumentsNeitherHangNorWritePastTheArrays) {

@@ -545,11 +545,8 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
             {"1000", "0.2", "0", maxBox + QStringLiteral("\"0\"") + noPoint},
             {"1000", "0.2", "0.1", maxBox + QStringLiteral("\"0.1\"") + noPoint},
             {"1000", "0.2", "0.2", maxBox + QStringLiteral("\"0.2\"") + noPoint}, // one point: nothing to plot
-            {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (0.85 eV)")},
-            {"5", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (4.25 eV)")},
-            // Losses from 0.851 Ep up come out as 0 from some of the libraries.
-            {"58.8", "0.2", "50",
-             maxBox + QStringLiteral("\"50\": every energy loss must be below 0.85 Ep (49.98 eV)")},
+            {"1", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep (1 eV)")},
+            {"50", "0.2", "50", maxBox + QStringLiteral("\"50\": every energy loss must be below Ep (50 eV)")},
             // Above the highest energy the libraries compute right (one range for every page).
             {"1E10", "0.5", "50", epRange.arg(QStringLiteral("1E10"))},
             {"30000.1", "0.5", "50", epRange.arg(QStringLiteral("30000.1"))},
@@ -594,6 +591,24 @@ TEST(CalcPages, GridLimitAndFailuresOnEveryPage) {
         expectRefused(QStringLiteral("You must first read ELF data file"));
         EXPECT_EQ(refusal, QStringLiteral("You must first read ELF data file"));
         SetExampleModel();
+        // Losses up to just below Ep: Model A/B's library gives them all; the
+        // thin-film and infinite-medium libraries give 0 from 0.85 Ep on, and
+        // the run names the highest loss with a value.
+        page.Ep->setText(QStringLiteral("1000"));
+        page.step->setText(QStringLiteral("2"));
+        page.max->setText(QStringLiteral("998"));
+        if (page.main == &Module1::KModelB) {
+            Press(w, page.calc);
+            ExpectNoMessage(w);
+        } else {
+            expectRefused(maxBox + QStringLiteral("\"998\": the curve is 0 from 850 eV on: for these values the "
+                                                  "momentum range of those losses has closed. The highest loss with a "
+                                                  "value is 848 eV: type a maximum of at most 848 eV."));
+            page.max->setText(QStringLiteral("848"));
+            Press(w, page.calc);
+            ExpectNoMessage(w);
+        }
+        page.Ep->setText(Ep);
         page.step->setText(step);
         page.max->setText(max);
     }

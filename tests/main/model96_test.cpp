@@ -314,10 +314,22 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
          Model::Example,
          QStringLiteral("The box \"Emax\" holds \"0.2\": the grid must hold at least two losses: the maximum must be "
                         "at least the second loss, 1 eV.")},
-        {{"40", "0.5", "50", "20", "0", "0"},
+        {{"40", "0.5", "40", "20", "0", "0"},
          Model::Example,
-         QStringLiteral("The box \"Emax\" holds \"50\": every energy loss must be below 0.85 Ep (34 eV): lower the "
+         QStringLiteral("The box \"Emax\" holds \"40\": every energy loss must be below Ep (40 eV): lower the "
                         "maximum or raise Ep.")},
+        // Below Ep, losses whose momentum range has closed: the curve ends in
+        // zeros, from 0.85 Ep at normal angles and earlier at 30 degrees.
+        {{"40", "0.5", "39.5", "20", "0", "0"},
+         Model::Example,
+         QStringLiteral("The box \"Emax\" holds \"39.5\": the curve is 0 from 34 eV on: for these values the "
+                        "momentum range of those losses has closed. The highest loss with a value is 33.5 eV: type a "
+                        "maximum of at most 33.5 eV.")},
+        {{"1000", "2", "800", "20", "30", "30"},
+         Model::Example,
+         QStringLiteral("The box \"Emax\" holds \"800\": the curve is 0 from 756 eV on: for these values the "
+                        "momentum range of those losses has closed. The highest loss with a value is 754 eV: type a "
+                        "maximum of at most 754 eV.")},
         // Before any model is read (no oscillator, ac = 0 as at start-up).
         {Defaults(), Model::None, QStringLiteral("You must first read ELF data file")},
         // ac = 0 alone (the core path is infinite), ln Ep + bc = 0 (Ep = 1 eV, bc = 0).
@@ -329,7 +341,9 @@ TEST(Model96Page, FailuresShowTheMessageChangeNoCurveAndLeaveNoEarlierResultOnSh
         // A grazing exit inside the accepted range makes the total negative.
         {{"1000", "0.5", "50", "20", "0", "89.9"},
          Model::Example,
-         QStringLiteral("Area of total K = -4.12E-03 (\u00C5^-1) is not physical") + unphysical},
+         QStringLiteral("Area of total K = -4.12E-03 (\u00C5^-1) is not physical") + unphysical +
+             QStringLiteral(" At these angles the model's terms cancel: change the angles in the boxes \"\u03B81\" and "
+                            "\"\u03B82\".")},
     };
     const QString noResult =
         QStringLiteral("Nothing is shown: the last calculation of this page gave no result. Calculate again.");

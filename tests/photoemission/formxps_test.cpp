@@ -580,7 +580,7 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
          "second loss, 1 eV."},
         {6, "0.1", "The box \"Emax\" holds \"0.1\": the grid must hold at least two losses"},
         {6, "0.5", "The box \"Emax\" holds \"0.5\": the grid must hold at least two losses"}, // Emin = Emax
-        {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below 0.85 Ep (850 eV)"},
+        {6, "1000", "The box \"Emax\" holds \"1000\": every energy loss must be below Ep (1000 eV)"},
         {3, "0", "The box \"X0\" holds \"0\": the value must be at least 0.001 \u00C5."},
         // A depth at which the mean free paths show as 0.00 Å: the depth to type instead.
         {3, "0.001",
@@ -597,6 +597,11 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
         {4, "-5", "The box \"θ\" holds \"-5\""},
         {5, "", "The box \"q-hole\" is empty: a number is needed."},
         {5, "-1", "The box \"q-hole\" holds \"-1\": the value must be at least 0."},
+        // The hole parts, weighted by the charge, make the path vanish at any
+        // depth the box takes: the charge is named, with one that gives a result.
+        {5, "1E30",
+         "The box \"q-hole\" holds \"1E30\": with this charge of the hole the total mean free path shows as "
+         "0.00\u00C5, which is no result: type a charge of at most 700."},
         {7, "0", "The box \"n_integr\" holds \"0\": the value must be a whole number from 1 to 5000."},
         {7, "5001", "The box \"n_integr\" holds \"5001\""},
         {7, "40000", "The box \"n_integr\" holds \"40000\": this is not a whole number from 1 to 5000."},
@@ -698,6 +703,16 @@ TEST(PhotoemissionWindow, RefusedRunsNameTheBoxAndChangeNothing) {
     Calculate(w);
     EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
     EXPECT_TRUE(Module1::ResultText.contains(QStringLiteral("Total IMFP = 0.02\u00C5")));
+    // So does the charge it proposes.
+    SetBoxes(w, {"1000", "0.5", "0.5", "10", "0", "700", "50", "250"});
+    Calculate(w);
+    EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+    EXPECT_TRUE(Module1::ResultText.contains(QStringLiteral("Total IMFP = 0.02\u00C5")));
+    // Every loss up to just below Ep is computed: the run ends normally.
+    SetBoxes(w, {"1000", "1", "1", "10", "60", "1", "999", "250"});
+    Calculate(w);
+    EXPECT_TRUE(w.rec->messages.isEmpty()) << w.rec->messages.first().text.toStdString();
+    EXPECT_EQ(Module1::Keff(1), 999.0f);
 }
 
 // A model read in the main window: the run shows its mean free paths all the same.

@@ -12,7 +12,9 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "shared/page_controls.h"
 #include "state/module1.h"
 #include "widgets/services.h"
 
@@ -286,11 +288,9 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
          "The box \"Emax\" holds \"0.7\": the grid must hold at least two losses: the maximum must be at least the "
          "second loss, 1 eV."},
         {0.5f, 5.0f, 5.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Emax\" holds \"5\": every energy loss must be below 0.85 Ep (4.25 eV): lower the maximum or raise "
-         "Ep."},
+         "The box \"Emax\" holds \"5\": every energy loss must be below Ep (5 eV): lower the maximum or raise Ep."},
         {0.5f, 70.0f, 1.0f, 4, 1, CalcOutcome::InvalidGrid,
-         "The box \"Emax\" holds \"70\": every energy loss must be below 0.85 Ep (0.85 eV): lower the maximum or raise "
-         "Ep."},
+         "The box \"Emax\" holds \"70\": every energy loss must be below Ep (1 eV): lower the maximum or raise Ep."},
         {0.5f, 2.0f, 1000.0f, 4, 0, CalcOutcome::Failed, "You must first read ELF data file"},
     };
     for (const auto& c : cases) {
@@ -312,4 +312,78 @@ TEST(CalcDriver, GridsAndModelsThatGiveNoResultAreRefusedBeforeTheCall) {
         EXPECT_EQ(rec->busyDepth, 0);
     }
     Module1::NumOsc = 1;
+}
+
+TEST(CalcDriver, AMainCurveThatEndsInZerosIsRefusedNamingTheHighestLossWithAValue) {
+    RecordingServices* rec = Recorder();
+    Module1::Core_ac = Module1::Core_bc = 1.0f;
+    // Four losses 0.5, 1, 1.5, 2 eV just below Ep = 2.1; Kbulk is the main curve.
+    const struct {
+        std::vector<float> main, part;
+        CalcOutcome outcome;
+        const char* message;
+    } cases[] = {
+        {{1, 2, 0, 0},
+         {1, 1, 1, 1},
+         CalcOutcome::InvalidGrid,
+         "The box \"Emax\" holds \"2\": the curve is 0 from 1.5 eV on: for these values the momentum range of those "
+         "losses has closed. The highest loss with a value is 1 eV: type a maximum of at most 1 eV."},
+        {{0, 0, 1, 2}, {1, 1, 1, 1}, CalcOutcome::Done, ""}, // zeros below the gap
+        {{1, 2, 3, 4}, {1, 1, 0, 0}, CalcOutcome::Done, ""}, // a part that drops to 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        FakePage page;
+        page.Ep = 2.1f;
+        for (int i = 1; i <= 10; ++i) Module1::Kbulk(i) = Module1::Ksurf(i) = 7.0f; // an earlier curve
+        CalcRecipe r = page.Recipe();
+        r.callLibrary = [&c] {
+            for (int i = 1; i <= 4; ++i) {
+                Module1::Kbulk(i) = c.main[static_cast<std::size_t>(i - 1)];
+                Module1::Ksurf(i) = c.part[static_cast<std::size_t>(i - 1)];
+            }
+        };
+        r.curves = {&Module1::Kbulk, &Module1::Ksurf};
+        rec->messages.clear();
+        EXPECT_EQ(RunCalculation(r), c.outcome);
+        if (c.outcome == CalcOutcome::Done) {
+            EXPECT_TRUE(rec->messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(rec->messages.size(), 1);
+        EXPECT_EQ(rec->messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(Module1::Kbulk(3), 7.0f); // the arrays hold what they held
+        EXPECT_EQ(Module1::Ksurf(1), 7.0f);
+        EXPECT_EQ(page.plots, 0);
+    }
+}
+
+TEST(CalcDriver, APathThatShowsAsZeroNamesTheDepthOnlyWhereADepthGivesAResult) {
+    RecordingServices* rec = Recorder();
+    // Area 500 (values 100 to 400 at step 0.5): a valence path of 0.002 Å at the
+    // depth 0.001. A depth of 0.001/(0.002 (1/0.015 - 1/lc)) gives 0.015 Å, where
+    // lc = 1000/(ac (ln 1000 + 1)); with ac = 1e6 the core path alone shows as 0.00.
+    for (const auto& [ac, message] :
+         {std::pair{1.0f, "The box \"X0\" holds \"0.001\": at this depth the total mean free path shows as 0.00\u00C5, "
+                          "which is no result: type a depth of at least 0.008 \u00C5."},
+          std::pair{1e6f, "Total IMFP = 0.00\u00C5 is not physical: the model gives no physical result for these "
+                          "parameters."}}) {
+        SCOPED_TRACE(message);
+        Module1::Core_ac = ac;
+        Module1::Core_bc = 1.0f;
+        FakePage page;
+        page.value = 100.0f;
+        CalcRecipe r = page.Recipe();
+        const auto read = r.readBoxes;
+        r.readBoxes = [read] {
+            read();
+            BoxReadLog::Record({QStringLiteral("X0"), QStringLiteral("0.001"), 0.001f});
+        };
+        r.depthBox = QStringLiteral("X0");
+        rec->messages.clear();
+        RunCalculation(r);
+        ASSERT_EQ(rec->messages.size(), 1);
+        EXPECT_EQ(rec->messages[0].text, QString::fromUtf8(message));
+    }
+    Module1::Core_ac = 1.0f;
 }
