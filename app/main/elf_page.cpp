@@ -117,24 +117,14 @@ bool ElfPage::eventFilter(QObject* watched, QEvent* event) {
 // ---- change handlers
 // -------------------------------------------------------------
 
-void ElfPage::txtw0_Change(int) {
-    if (!table_.Filling()) UpdateELFdata();
-}
-void ElfPage::txtA0_Change(int) {
-    if (!table_.Filling()) UpdateELFdata();
-}
-void ElfPage::txtgamma_Change(int) {
-    if (!table_.Filling()) UpdateELFdata();
-}
-void ElfPage::txtE_Gap_Change() {
-    if (!table_.Filling()) UpdateELFdata();
-}
-void ElfPage::txtRef_Index_Change() {
-    if (!table_.Filling()) UpdateELFdata();
-}
-void ElfPage::UpdateModelOnAlfaEdit(int) { OwnBoxChanged(); }
+void ElfPage::txtw0_Change(int) { BoxChanged(); }
+void ElfPage::txtA0_Change(int) { BoxChanged(); }
+void ElfPage::txtgamma_Change(int) { BoxChanged(); }
+void ElfPage::txtE_Gap_Change() { BoxChanged(); }
+void ElfPage::txtRef_Index_Change() { BoxChanged(); }
+void ElfPage::UpdateModelOnAlfaEdit(int) { BoxChanged(); }
 
-void ElfPage::OwnBoxChanged() {
+void ElfPage::BoxChanged() {
     // Every value of the table enters the model at once: no calculation runs
     // on a value the table no longer shows.
     if (!table_.Filling()) UpdateELFdata();

@@ -117,8 +117,8 @@ public:
     // model, the user said no, or the file cannot be written.
     bool SaveELFdata(const QString& path);
 
-    // Not invoked by any control: the thin-film page's read without hiding its
-    // plot frame, and the change handlers' body for an alpha box.
+    // The thin-film page's read without hiding its plot frame (not invoked by
+    // any control), and the change handler of an alpha box.
     void ReadELFForThinFilm();
     void UpdateModelOnAlfaEdit(int index);
 
@@ -166,8 +166,9 @@ private:
     // sum, and the plot cleared when `clearPlot` (the table's curve was shown).
     void ShowNoSum(bool clearPlot);
     void ShowCount();
-    // An edit of an alpha, ac or bc box: UpdateELFdata, as for every box.
-    void OwnBoxChanged();
+    // The body of every change handler of the table (w0, A0, gamma, alpha, ac,
+    // bc, gap, index): UpdateELFdata, unless code is filling the table.
+    void BoxChanged();
     // The tool tip of "File name": the whole path "Save" writes.
     void ShowSaveTarget();
     // "File name" shows `name` (code, not the user, writes it).

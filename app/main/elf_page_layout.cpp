@@ -137,11 +137,12 @@ void ElfPage::build() {
         connectGuarded(txtA0(i), &QLineEdit::textChanged, this, [this, i](const QString&) { txtA0_Change(i); });
         connectGuarded(txtgamma(i), &QLineEdit::textChanged, this, [this, i](const QString&) { txtgamma_Change(i); });
     }
-    // alpha, ac and bc enter the model at once as well (OwnBoxChanged).
+    // alpha, ac and bc enter the model at once as well.
     for (int i = 1; i <= kRows; ++i)
-        connectGuarded(txtalfa(i), &QLineEdit::textChanged, this, [this](const QString&) { OwnBoxChanged(); });
+        connectGuarded(txtalfa(i), &QLineEdit::textChanged, this,
+                       [this, i](const QString&) { UpdateModelOnAlfaEdit(i); });
     for (TextBox* box : {table_.ac, table_.bc})
-        connectGuarded(box, &QLineEdit::textChanged, this, [this](const QString&) { OwnBoxChanged(); });
+        connectGuarded(box, &QLineEdit::textChanged, this, [this](const QString&) { BoxChanged(); });
     // A box too narrow for what is typed shows it whole in its tool tip.
     std::vector<QLineEdit*> boxes{table_.ac, table_.bc, table_.gap, table_.index};
     for (int i = 1; i <= kRows; ++i) {

@@ -20,7 +20,7 @@ ModelEditState::Show ModelEditState::WhenShown() const {
     if (M::ModelSource.reads != seenReads_ || M::ModelSource.path != seenPath_ ||
         ModelValues(ProgramModel()) != seenModel_)
         return Show::Refill;
-    if (!tableUsable_) return Show::Nothing;
+    if (!TableUsable()) return Show::Nothing;
     if (M::NumOsc == 0 && M::ModelSource.path.isEmpty()) return Show::Nothing; // no model yet
     if (!UnusableModelMessage(ProgramModel()).isEmpty()) return Show::Nothing;
     return Show::Model;
@@ -32,21 +32,18 @@ void ModelEditState::Adopt() {
     if (!changedFromThisFile) origin_ = CopyOfModel(ProgramModel());
     file_ = M::ModelSource.path;
     typedName_.clear();
-    tableUsable_ = true;
     SetTableProblem(QString());
     Seen();
 }
 
 void ModelEditState::TableRead(const QString& problem) {
-    tableUsable_ = problem.isEmpty();
     // A usable table ends the refusal once it is the model in use
     // (UseTableModel, or Adopt for a table filled from it).
-    if (!tableUsable_) SetTableProblem(problem);
+    if (!problem.isEmpty()) SetTableProblem(problem);
 }
 
 void ModelEditState::UseTableModel(const OscillatorModelValues& model) {
     SetModelInUse(model, {file_, !SameModel(ViewOf(model), ViewOf(origin_)), Module1::ModelSource.reads});
-    tableUsable_ = true;
     Seen();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shared/oscillator_model.h"
+#include "state/module1.h"
 
 namespace kelvara {
 
@@ -53,7 +54,9 @@ public:
     bool HoldsTypedName(const QString& text) const { return !typedName_.isEmpty() && text == typedName_; }
 
     const QString& File() const { return file_; }
-    bool TableUsable() const { return tableUsable_; }
+    // No box of the table is refused (the program-wide table problem, which
+    // a read in either window ends as well).
+    bool TableUsable() const { return Module1::TableProblem.isEmpty(); }
 
 private:
     // The model in use as the table knows it.
@@ -61,7 +64,6 @@ private:
 
     QString file_;
     OscillatorModelValues origin_;
-    bool tableUsable_ = true;
     QString typedName_;
     int seenReads_ = 0;
     QString seenPath_;

@@ -37,12 +37,6 @@ const QString kAngstrom = QStringLiteral("\u00C5");
 constexpr float kEnergyPerIntegrationPoint = 6.0f;
 constexpr int kMostIntegrationPoints = 5000;
 
-// `value` rounded down to one significant digit (a positive number).
-float OneDigitBelow(double value) {
-    const double unit = std::pow(10.0, std::floor(std::log10(value)));
-    return static_cast<float>(std::floor(value / unit + 1e-9) * unit);
-}
-
 // The reference line of the title box and of the result files.
 QString ModelLine() { return QStringLiteral("Calculated with the photoelectron model with core hole"); }
 
@@ -260,7 +254,7 @@ void PhotoemissionPage::cmdCalcKeffphotoem97_Click() {
         throw BoxValueError(ErrorCode::Overflow, BoxCaption(box), box->text(),
                             QStringLiteral("with this charge of the hole the total mean free path shows as ") + shown +
                                 QStringLiteral(", which is no result: type a charge of at most ") +
-                                QString::fromStdString(GeneralText(OneDigitBelow(most))) + QStringLiteral("."));
+                                QString::fromStdString(GeneralText(static_cast<float>(OneSignificantDigit(most, false)))) + QStringLiteral("."));
     };
     r.pointCount = [] { return GridPointCount(M::Emin, M::Estep, M::Emax); };
     r.firstEnergy = [] { return M::Emin; };

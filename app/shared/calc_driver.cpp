@@ -19,6 +19,11 @@
 
 namespace kelvara {
 
+double OneSignificantDigit(double value, bool up) {
+    const double unit = std::pow(10.0, std::floor(std::log10(value)));
+    return (up ? std::ceil(value / unit - 1e-9) : std::floor(value / unit + 1e-9)) * unit;
+}
+
 namespace {
 
 // The message for a value of the grid or the primary energy that the
@@ -59,9 +64,7 @@ QString ClosedLossesProblem(float zeroFrom, float highest) {
 float LeastUsefulDepth(float depth, const MeanFreePaths& paths) {
     const double valenceRate = 1.0 / kLeastShownPath - 1.0 / paths.core;
     if (!(valenceRate > 0.0) || !(paths.valence > 0.0)) return 0.0f;
-    const double wanted = static_cast<double>(depth) / (valenceRate * paths.valence);
-    const double unit = std::pow(10.0, std::floor(std::log10(wanted)));
-    const double least = std::ceil(wanted / unit - 1e-9) * unit;
+    const double least = OneSignificantDigit(static_cast<double>(depth) / (valenceRate * paths.valence), true);
     return std::isfinite(least) && least <= std::numeric_limits<float>::max() ? static_cast<float>(least) : 0.0f;
 }
 

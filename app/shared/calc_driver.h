@@ -221,6 +221,9 @@ constexpr float kHighestPrimaryEnergy = 30000.0f;
 // The mean free path (Å) that a hint for a path showing as 0.00 Å aims at,
 // clear of the 0.005 Å below which a path shows as 0.00.
 constexpr double kLeastShownPath = 0.015;
+// A positive `value` rounded to one significant digit, up or down: the figure
+// a hint gives to type (a depth of at least, a charge of at most).
+double OneSignificantDigit(double value, bool up);
 
 // The 1000-point rule of every grid, in either window: whether the grid
 // Estep..Emax holds more points than a curve takes (1000). The count is
